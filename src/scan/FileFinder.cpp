@@ -18,8 +18,9 @@ constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
 /// The state of one walk; the recursion is FindFilesIn.
 class Walk {
 public:
-    Walk(const std::vector<WildcardPattern>& patterns, FinderVisitor& visitor, dev_t device)
-        : patterns_(patterns), visitor_(visitor), device_(device) {}
+    Walk(const std::vector<WildcardPattern>& patterns, FinderVisitor& visitor, dev_t device,
+         std::size_t rootLength)
+        : patterns_(patterns), visitor_(visitor), device_(device), rootLength_(rootLength) {}
 
     /// Walks the folder open on `fd` (taken over and closed exactly once) whose path text is
     /// `path`; the path is extended for each subfolder and cut back, so it is as given on return.
@@ -35,6 +36,7 @@ private:
     const std::vector<WildcardPattern>& patterns_;
     FinderVisitor& visitor_;
     const dev_t device_;
+    const std::size_t rootLength_;
     std::uint64_t folderSerial_ = 0;
     /// The inodes of the folders on the way down, to refuse a bind mount of an ancestor.
     std::vector<ino_t> ancestors_;
@@ -65,7 +67,12 @@ bool Walk::reportFile(int dirFd, const char* name, const struct stat* known,
     if (!S_ISREG(known->st_mode)) {
         return true;  // replaced since the folder was read
     }
-    const SearchRecord record{nameView, static_cast<std::uint64_t>(known->st_size), folderSerial_};
+    const SearchRecord record{nameView,
+                              static_cast<std::uint64_t>(known->st_size),
+                              folderSerial_,
+                              static_cast<std::uint64_t>(known->st_dev),
+                              static_cast<std::uint64_t>(known->st_ino),
+                              rootLength_};
     for (std::size_t index = first; index < patterns_.size(); ++index) {
         if ((index == first || patterns_[index].matches(nameView)) &&
             !visitor_.fileFound(index, path, record)) {
@@ -198,7 +205,7 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
         ::close(fd);
         return true;
     }
-    Walk walk(patterns, visitor, status.st_dev);
+    Walk walk(patterns, visitor, status.st_dev, directory.size());
     return walk.FindFilesIn(directory, fd, status.st_ino, 0);
 }
 

@@ -24,6 +24,12 @@ struct SearchRecord {
     std::uint64_t size = 0;
     /// Differs for every folder a walk reads, so a caller can tell a new folder cheaply.
     std::uint64_t folderSerial = 0;
+    /// The file's identity when the walk found it: its device and inode.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    /// The length of the folder the walk started in (ending in '/') at the front of the
+    /// directory text; the rest of the directory lies below it.
+    std::size_t rootLength = 0;
 };
 
 /// Folders deeper than this below the starting folder are not entered: each open level holds

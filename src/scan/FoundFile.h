@@ -16,6 +16,13 @@ struct FoundFile {
     std::uint64_t sizeBytes = 0;
     /// The disposal option selected when the row was added: 0 delete, 1 Trash, 2 move.
     int imageIndex = 0;
+    /// The length of the folder the walk started in at the front of `directory`: a clean
+    /// reaches the file from there, one folder at a time.
+    std::uint32_t rootLength = 0;
+    /// The file's identity when the scan found it: a clean disposes of the row only while the
+    /// entry at its place is still this file.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 
     std::string path() const { return *directory + name; }
 

@@ -74,7 +74,13 @@ public:
             directory_ = std::make_shared<const std::string>(directory);
             lastSerial_ = record.folderSerial;
         }
-        FoundFile row{directory_, std::string(record.name), record.size, imageIndex_};
+        FoundFile row{directory_,
+                      std::string(record.name),
+                      record.size,
+                      imageIndex_,
+                      static_cast<std::uint32_t>(record.rootLength),
+                      record.device,
+                      record.inode};
         if (patternIndex == 0) {
             count(row);
             batch_.push_back(std::move(row));

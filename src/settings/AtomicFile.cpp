@@ -2,12 +2,14 @@
 // (a full disk, a read-only folder) leaves the old file as it was.
 #include "settings/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace korvane {
@@ -58,6 +60,24 @@ bool makeFolders(const std::filesystem::path& folder) {
     return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// mkostemp's six characters are ASCII letters and digits.
+bool isTemporaryName(std::string_view name, std::string_view fileName) {
+    if (name.size() != fileName.size() + 8 || name[0] != '.' ||
+        name.substr(1, fileName.size()) != fileName || name[fileName.size() + 1] != '.')
+        return false;
+    for (const char c : name.substr(fileName.size() + 2)) {
+        const bool alphanumeric =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric)
+            return false;
+    }
+    return true;
+}
+
 void syncFolder(const std::filesystem::path& folder) {
     const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The new file is already in place; a folder that cannot be synced changes nothing.
@@ -100,14 +120,34 @@ FileContents readFileContents(const std::string& path) {
     return contents;
 }
 
+bool makeParentFolders(const std::string& path) {
+    return makeFolders(folderOf(path));
+}
+
+std::optional<std::string> finalLinkTarget(const std::string& path) {
+    std::filesystem::path current(path);
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current.string();
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+        if (error || next.empty())
+            return std::nullopt;
+        current = next.is_absolute() ? next : folderOf(current) / next;
+    }
+    return std::nullopt;
+}
+
 bool replaceFileAtomically(const std::string& path, std::string_view contents) {
-    const std::filesystem::path target(path);
-    if (!target.has_filename())
+    if (!std::filesystem::path(path).has_filename() || !makeParentFolders(path))
         return false;
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    if (!makeFolders(folder))
+    // The rename replaces the final target, so a link (or a chain of them) stays in place.
+    const std::optional<std::string> resolved = finalLinkTarget(path);
+    if (!resolved)
         return false;
+    const std::filesystem::path target(*resolved);
+    const std::filesystem::path folder = folderOf(target);
 
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -116,7 +156,7 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents) {
 
     bool written = true;
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         written = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
             // Only root can give the file back to its owner; others keep it as their own.
@@ -125,12 +165,35 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents) {
     }
     written = written && writeAll(fd.get(), contents) && ::fsync(fd.get()) == 0;
     written = fd.close() && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
     syncFolder(folder);
     return true;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    const std::optional<std::string> resolved = finalLinkTarget(path);
+    if (!resolved)
+        return;
+    const std::filesystem::path target(*resolved);
+    const std::string fileName = target.filename().string();
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folderOf(target).c_str()),
+                                                     &::closedir);
+    if (!folder)
+        return;
+    const int folderFd = ::dirfd(folder.get());
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (!isTemporaryName(entry->d_name, fileName))
+            continue;
+        // Only a regular file of ours: never a link, a folder or another user's file.
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == user)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
 }
 
 }  // namespace korvane

@@ -58,6 +58,9 @@ void SettingsAccess::writeText(std::string_view section, std::string_view key,
         batchChanged_ = batch_->set(section, key, value) || batchChanged_;
         return;
     }
+    const std::optional<SettingsLock> lock = lockForChange();
+    if (!lock)
+        failWrite();
     const FileContents contents = readFileContents(filePath_);
     // Writing over a file that exists but cannot be read would lose every other key in it.
     if (contents.status == FileContents::Status::Unreadable)
@@ -81,6 +84,12 @@ void SettingsAccess::removeKey(std::string_view section, std::string_view key) {
         batchChanged_ = batch_->remove(section, key) || batchChanged_;
         return;
     }
+    // A missing file has no key to remove: no folder or lock file is made for it.
+    if (readFileContents(filePath_).status != FileContents::Status::Read)
+        return;
+    const std::optional<SettingsLock> lock = lockForChange();
+    if (!lock)
+        return;
     const FileContents contents = readFileContents(filePath_);
     if (contents.status != FileContents::Status::Read)
         return;
@@ -92,6 +101,8 @@ void SettingsAccess::removeKey(std::string_view section, std::string_view key) {
 void SettingsAccess::beginBatch() {
     if (batch_)
         return;
+    // Without the lock the batch still collects its changes, and its commit fails.
+    batchLock_ = lockForChange();
     FileContents contents = readFileContents(filePath_);
     batchUnreadable_ = contents.status == FileContents::Status::Unreadable;
     batchChanged_ = false;
@@ -103,14 +114,24 @@ void SettingsAccess::commitBatch() {
         return;
     const IniDocument document = std::move(*batch_);
     batch_.reset();
+    // Released when this function ends, after the replacement or its failure.
+    const std::optional<SettingsLock> lock = std::exchange(batchLock_, std::nullopt);
     if (!batchChanged_)
         return;
-    if (batchUnreadable_)
+    if (batchUnreadable_ || !lock)
         failWrite();
     replaceFile(document, true);
 }
 
+std::optional<SettingsLock> SettingsAccess::lockForChange() const {
+    if (!makeParentFolders(filePath_))
+        return std::nullopt;
+    return SettingsLock::acquire(settingsLockPath(filePath_));
+}
+
 void SettingsAccess::replaceFile(const IniDocument& document, bool reportFailure) const {
+    // Under the lock no other replacement is under way: any temporary file is a killed one's.
+    removeStaleTemporaries(filePath_);
     if (!replaceFileAtomically(filePath_, document.serialise()) && reportFailure)
         failWrite();
 }

@@ -1,5 +1,6 @@
 // The access object of the settings file: reads, writes and removes single keys. Outside a
-// batch every operation reads the file afresh and every change replaces it atomically.
+// batch every operation reads the file afresh and every change replaces it atomically, holding
+// the file's lock from its read to its replacement.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "settings/IniDocument.h"
+#include "settings/SettingsLock.h"
 
 namespace korvane {
 
@@ -41,7 +43,8 @@ public:
     void removeKey(std::string_view section, std::string_view key);
 
     /// From here to commitBatch, changes are kept in memory (reads see them) and the disk is
-    /// not touched. A second call while a batch is open does nothing.
+    /// not touched; the file stays locked against other writers for the whole batch. A second
+    /// call while a batch is open does nothing.
     void beginBatch();
     /// Writes the batched changes in one atomic replacement (none when nothing changed) and
     /// ends the batch; throws UserError when the file cannot be written (the batch is dropped).
@@ -52,6 +55,8 @@ public:
 private:
     std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                       bool whole = false) const;
+    /// Creates the file's folder and takes the file's lock; nothing when either fails.
+    std::optional<SettingsLock> lockForChange() const;
     void replaceFile(const IniDocument& document, bool reportFailure) const;
     [[noreturn]] void failWrite() const;
 
@@ -60,6 +65,7 @@ private:
     std::optional<IniDocument> batch_;
     bool batchChanged_ = false;     ///< whether the batch changed the text at all
     bool batchUnreadable_ = false;  ///< the file existed but could not be read: refuse to write
+    std::optional<SettingsLock> batchLock_;  ///< held from beginBatch to commitBatch
 };
 
 }  // namespace korvane

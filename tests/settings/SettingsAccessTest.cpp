@@ -12,6 +12,7 @@
 #include <string>
 
 #include "settings/SettingsAccess.h"
+#include "settings/SettingsLock.h"
 #include "settings/UserError.h"
 #include "support/FileText.h"
 
@@ -125,7 +126,7 @@ TEST_F(SettingsAccessTest, ReplacementKeepsPermissionsAndLeavesNoTemporaryFile) 
     EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
-    EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"krvane.ini"});
+    EXPECT_EQ(namesIn(folder_), (std::vector<std::string>{"krvane.ini", "krvane.ini.lock"}));
 }
 
 TEST_F(SettingsAccessTest, ANoOpWriteOrRemovalLeavesTheFileUntouched) {
@@ -164,19 +165,130 @@ TEST_F(SettingsAccessTest, AFolderInTheFilesPlaceIsNeverReplaced) {
     settings.writeText("S", "K", "1");
     EXPECT_THROW(settings.commitBatch(), UserError);
     EXPECT_EQ(korvane::test::readFileText(file_ / "inside"), "x");
-    EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"krvane.ini"});
+    EXPECT_EQ(namesIn(folder_), (std::vector<std::string>{"krvane.ini", "krvane.ini.lock"}));
 }
 
-TEST_F(SettingsAccessTest, ALinkIsReadThroughButNeverWrittenThrough) {
-    const fs::path target = folder_ / "elsewhere.ini";
-    korvane::test::writeFileText(target, "[S]\nK=1\n");
-    fs::create_symlink(target, file_);
+// A settings file kept elsewhere (a dotfiles folder) stays a link: its final target gets the
+// new text, with the temporary file and the lock beside the target.
+TEST_F(SettingsAccessTest, ALinkStaysALinkAndItsTargetIsReplaced) {
+    struct LinkCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link name, its target text
+    };
+    const LinkCase cases[] = {
+        {"relative", {{"krvane.ini", "dotfiles/real.ini"}}},
+        {"absolute", {{"krvane.ini", "@/dotfiles/real.ini"}}},
+        {"chain", {{"krvane.ini", "middle.ini"}, {"middle.ini", "dotfiles/real.ini"}}},
+    };
+    for (const LinkCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "dotfiles");
+        const fs::path target = folder_ / "dotfiles" / "real.ini";
+        korvane::test::writeFileText(target, "[S]\nK=1\n");
+        for (const auto& [name, text] : item.links) {
+            const std::string resolved = text[0] == '@' ? folder_.string() + text.substr(1) : text;
+            fs::create_symlink(resolved, folder_ / name);
+        }
+        SettingsAccess settings(file_.string());
+        settings.writeText("S", "J", "2");
+        settings.beginBatch();
+        settings.writeText("S", "B", "3");
+        settings.commitBatch();
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(korvane::test::readFileText(target), "[S]\nK=1\nJ=2\nB=3\n");
+        EXPECT_EQ(namesIn(folder_ / "dotfiles"),
+                  (std::vector<std::string>{"real.ini", "real.ini.lock"}));
+    }
+}
+
+// Temporary files of a replacement that was killed go at the next change, and only they: the
+// exact name of ours, a regular file.
+TEST_F(SettingsAccessTest, TheNextChangeRemovesStaleTemporaryFilesOnly) {
+    korvane::test::writeFileText(file_, "[S]\nK=1\n");
+    const std::vector<std::string> stale = {".krvane.ini.Ab3xZ9", ".krvane.ini.000000"};
+    const std::vector<std::string> kept = {
+        ".krvane.ini.Ab3xZ", ".krvane.ini.Ab3xZ90", ".krvane.ini.Ab-xZ9", "x.krvane.ini.Ab3xZ9",
+        ".other.ini.Ab3xZ9", "krvane.ini.Ab3xZ9",   ".krvane.ini.lock",
+    };
+    for (const std::string& name : stale)
+        korvane::test::writeFileText(folder_ / name, "[S]\nhalf");
+    for (const std::string& name : kept)
+        korvane::test::writeFileText(folder_ / name, "not ours");
+    fs::create_directory(folder_ / ".krvane.ini.Dir123");
+    fs::create_symlink("krvane.ini", folder_ / ".krvane.ini.Lnk123");
+
     SettingsAccess settings(file_.string());
-    EXPECT_EQ(settings.readText("S", "K", ""), "1");
-    settings.writeText("S", "J", "2");
-    EXPECT_EQ(korvane::test::readFileText(target), "[S]\nK=1\n");
-    EXPECT_FALSE(fs::is_symlink(file_));
-    EXPECT_EQ(korvane::test::readFileText(file_), "[S]\nK=1\nJ=2\n");
+    settings.writeText("S", "K", "2");
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(),
+                    {".krvane.ini.Dir123", ".krvane.ini.Lnk123", "krvane.ini", "krvane.ini.lock"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder_), expected);
+    EXPECT_EQ(korvane::test::readFileText(file_), "[S]\nK=2\n");
+}
+
+// Two processes changing the file at once, by single writes and by batches, lose no key: each
+// change holds the lock from its read to its replacement.
+TEST_F(SettingsAccessTest, ConcurrentWritersLoseNothing) {
+    constexpr int kKeysPerWriter = 300;
+    const auto writer = [this](char name) {
+        SettingsAccess settings(file_.string());
+        for (int i = 0; i < kKeysPerWriter; ++i) {
+            const std::string key = std::string(1, name) + std::to_string(i);
+            if (i % 3 == 2) {
+                settings.beginBatch();
+                settings.writeText("S", key, "v");
+                settings.writeText("Batch" + std::string(1, name), "Last", std::to_string(i));
+                settings.commitBatch();
+            } else {
+                settings.writeText("S", key, "v");
+            }
+        }
+    };
+    std::vector<pid_t> children;
+    for (const char name : {'a', 'b'}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                writer(name);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const SettingsAccess settings(file_.string());
+    for (const char name : {'a', 'b'}) {
+        for (int i = 0; i < kKeysPerWriter; ++i) {
+            const std::string key = std::string(1, name) + std::to_string(i);
+            EXPECT_EQ(settings.readText("S", key, "lost"), "v") << key;
+        }
+        EXPECT_EQ(settings.readInteger("Batch" + std::string(1, name), "Last", -1),
+                  kKeysPerWriter - 1);
+    }
+}
+
+// The lock of one settings file is exclusive until released; a link and its target share it.
+TEST_F(SettingsAccessTest, TheLockIsExclusiveUntilReleased) {
+    korvane::test::writeFileText(file_, "[S]\nK=1\n");
+    fs::create_symlink(file_, folder_ / "link.ini");
+    EXPECT_EQ(settingsLockPath((folder_ / "link.ini").string()), file_.string() + ".lock");
+    {
+        std::optional<SettingsLock> held = SettingsLock::acquire(settingsLockPath(file_.string()));
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(
+            SettingsLock::acquire(settingsLockPath(file_.string()), std::chrono::milliseconds(0)));
+    }
+    EXPECT_TRUE(
+        SettingsLock::acquire(settingsLockPath(file_.string()), std::chrono::milliseconds(0)));
 }
 
 TEST_F(SettingsAccessTest, BatchIsSeenByReadsAndReachesTheDiskOnlyOnCommit) {
@@ -267,7 +379,8 @@ TEST_F(SettingsAccessTest, WriteOnAFullDiskFailsAndKeepsTheOldFile) {
     settings.writeText("S", "J", std::string(6000, 'n'));
     EXPECT_THROW(settings.commitBatch(), UserError);
     EXPECT_EQ(korvane::test::readFileText(file), old);
-    EXPECT_EQ(namesIn(mountPoint), (std::vector<std::string>{"filler", "krvane.ini"}));
+    EXPECT_EQ(namesIn(mountPoint),
+              (std::vector<std::string>{"filler", "krvane.ini", "krvane.ini.lock"}));
     ::umount(mountPoint.c_str());
 }
 

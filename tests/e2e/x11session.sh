@@ -131,12 +131,13 @@ ended_within() {
     awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "ended after %.2f s\n", b - a }'
 }
 
-# settings_whole: the settings file exists, reads back, and no half-written copy is left.
+# settings_whole: the settings file exists, reads back, and no half-written copy is left (its
+# lock file stays: it is never removed).
 settings_whole() {
     [[ -s $SETTINGS ]] || return 1
     [[ $(tail -c 1 "$SETTINGS" | od -An -c | tr -d ' ') == '\n' ]] || return 1
     [[ $("$KORVANE_CLI" --settings "$SETTINGS" config get Main FirstRun) == 0 ]] || return 1
-    [[ -z $(find "$(dirname "$SETTINGS")" -maxdepth 1 -type f ! -name KRVANE.INI) ]]
+    [[ -z $(find "$(dirname "$SETTINGS")" -maxdepth 1 -type f ! -name KRVANE.INI ! -name KRVANE.INI.lock) ]]
 }
 
 later_start_settings() {

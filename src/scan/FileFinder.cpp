@@ -19,8 +19,12 @@ constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
 class Walk {
 public:
     Walk(const std::vector<WildcardPattern>& patterns, FinderVisitor& visitor, dev_t device,
-         std::size_t rootLength)
-        : patterns_(patterns), visitor_(visitor), device_(device), rootLength_(rootLength) {}
+         std::size_t rootLength, const FinderOptions& options)
+        : patterns_(patterns),
+          visitor_(visitor),
+          device_(device),
+          rootLength_(rootLength),
+          options_(options) {}
 
     /// Walks the folder open on `fd` (taken over and closed exactly once) whose path text is
     /// `path`; the path is extended for each subfolder and cut back, so it is as given on return.
@@ -32,11 +36,15 @@ private:
     bool isAncestor(ino_t inode) const {
         return std::find(ancestors_.begin(), ancestors_.end(), inode) != ancestors_.end();
     }
+    bool ownerAllows(const struct stat& status) const {
+        return !options_.owner || status.st_uid == *options_.owner;
+    }
 
     const std::vector<WildcardPattern>& patterns_;
     FinderVisitor& visitor_;
     const dev_t device_;
     const std::size_t rootLength_;
+    const FinderOptions options_;
     std::uint64_t folderSerial_ = 0;
     /// The inodes of the folders on the way down, to refuse a bind mount of an ancestor.
     std::vector<ino_t> ancestors_;
@@ -64,8 +72,8 @@ bool Walk::reportFile(int dirFd, const char* name, const struct stat* known,
         }
         known = &status;
     }
-    if (!S_ISREG(known->st_mode)) {
-        return true;  // replaced since the folder was read
+    if (!S_ISREG(known->st_mode) || !ownerAllows(*known)) {
+        return true;  // replaced since the folder was read, or another user's
     }
     const SearchRecord record{nameView,
                               static_cast<std::uint64_t>(known->st_size),
@@ -142,7 +150,7 @@ bool Walk::FindFilesIn(std::string& path, int fd, ino_t inode, int depth) {
             }
             struct stat status;
             if (::fstat(child, &status) != 0 || status.st_dev != device_ ||
-                isAncestor(status.st_ino)) {
+                isAncestor(status.st_ino) || !ownerAllows(status)) {
                 ::close(child);
                 continue;
             }
@@ -184,7 +192,7 @@ private:
 }  // namespace
 
 bool findFilesForPatterns(std::string directory, const std::vector<WildcardPattern>& patterns,
-                          FinderVisitor& visitor) {
+                          FinderVisitor& visitor, const FinderOptions& options) {
     if (directory.empty()) {
         directory = currentDirectory();
     }
@@ -205,7 +213,7 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
         ::close(fd);
         return true;
     }
-    Walk walk(patterns, visitor, status.st_dev, directory.size());
+    Walk walk(patterns, visitor, status.st_dev, directory.size(), options);
     return walk.FindFilesIn(directory, fd, status.st_ino, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,10 +77,17 @@ public:
     }
 };
 
+/// What narrows a walk beyond its patterns.
+struct FinderOptions {
+    /// When set, only this user's files are reported and only this user's folders below the
+    /// starting folder are entered (a folder of another user is never read).
+    std::optional<std::uint32_t> owner;
+};
+
 /// One walk of `directory` (rules of FindFiles) that gives, for each pattern, exactly the
 /// callbacks a walk for that pattern alone would give, in the same order. Returns false when
 /// the visitor stopped the walk.
 bool findFilesForPatterns(std::string directory, const std::vector<WildcardPattern>& patterns,
-                          FinderVisitor& visitor);
+                          FinderVisitor& visitor, const FinderOptions& options = {});
 
 }  // namespace korvane

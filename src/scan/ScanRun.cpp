@@ -3,6 +3,8 @@
 // others are held until the walk ends, so the rows come in the order of one walk per pattern.
 #include "scan/ScanRun.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -40,11 +42,11 @@ public:
     /// its status text ("Scanning: " and the pattern; `firstStatus` for the first). Returns
     /// false when a stop request ended it.
     bool walk(const std::string& folder, const std::vector<WildcardPattern>& patterns,
-              const std::string& firstStatus) {
+              const std::string& firstStatus, const FinderOptions& options = {}) {
         sink_.status(firstStatus);
         held_.assign(patterns.size() - 1, {});
         lastSerial_ = 0;
-        const bool complete = findFilesForPatterns(folder, patterns, *this);
+        const bool complete = findFilesForPatterns(folder, patterns, *this, options);
         flush();
         if (!complete) {
             held_.clear();
@@ -263,9 +265,15 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
         const SpecialFolder folder = kSpecialFolders[index];
         const std::string directory =
             specialFolderDirectory(folder, choices.locations[index], folders);
+        // The temporary folder is shared by every user and service: only the user's own files
+        // are listed there, and other users' folders are never entered.
+        FinderOptions options;
+        if (folder == SpecialFolder::Temp) {
+            options.owner = static_cast<std::uint32_t>(::geteuid());
+        }
         if (directory.empty()) {
             sink.status(statusTextOf(folder));
-        } else if (!collector.walk(directory, everything, statusTextOf(folder))) {
+        } else if (!collector.walk(directory, everything, statusTextOf(folder), options)) {
             goOn = false;
         }
     }

@@ -1,6 +1,7 @@
 // The scan run over the fake platform: the selection rule, rows and their order, status texts,
 // sizes and totals, [Locations] values and stopping.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <stop_token>
@@ -247,6 +248,39 @@ TEST_F(ScanRunTest, LocationValuesPickTheFolder) {
               (std::vector<std::string>{"status Scanning: Temp",
                                         "row " + tree.path("elsewhere/e.txt") + " 0k",
                                         "status Scanning: Cache", "status Total Files: 0k"}));
+}
+
+// The temporary folder is shared: only the user's own files are listed, built-in or sent
+// elsewhere by [Locations], and another user's folder is never entered, even for files of ours.
+TEST_F(ScanRunTest, TempListsOnlyTheUsersOwnFiles) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another owner need root to make";
+    constexpr uid_t kOther = 65534;
+    const auto own = [this](const std::string& base) {
+        tree.file(base + "/mine.tmp", 10);
+        tree.file(base + "/sub/deep.tmp");
+        tree.file(base + "/theirs.tmp");
+        tree.file(base + "/sub/theirs.tmp");
+        tree.file(base + "/their folder/ours.tmp");
+        for (const char* other : {"/theirs.tmp", "/sub/theirs.tmp", "/their folder"})
+            EXPECT_EQ(::chown(tree.path(base + other).c_str(), kOther, kOther), 0);
+    };
+    own("Temp");
+    own("elsewhere");
+    choices.drives.clear();
+    choices.specialFolders = {true, false, false};
+    for (const std::string& location : {std::string("Default"), tree.path("elsewhere")}) {
+        SCOPED_TRACE(location);
+        const std::string base = location == "Default" ? "Temp" : "elsewhere";
+        choices.locations[0] = location;
+        sink.events.clear();
+        run();
+        EXPECT_EQ(
+            sink.events,
+            (std::vector<std::string>{
+                "status Scanning: Temp", "row " + tree.path(base + "/mine.tmp") + " 0k",
+                "row " + tree.path(base + "/sub/deep.tmp") + " 0k", "status Total Files: 0k"}));
+    }
 }
 
 TEST_F(ScanRunTest, StopEndsTheRunAndDropsHeldRows) {

@@ -11,6 +11,8 @@ packages=(
     trash-cli libglib2.0-bin bfs findutils          # Trash checks and the benchmark's rivals
     clang libclang-rt-14-dev                        # the libFuzzer targets
     clang-format
+    librsvg2-bin                                    # the icon's PNGs, drawn from its SVG
+    desktop-file-utils appstream                    # checks of the desktop entry and metainfo
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "mainwindow/DesignUnits.h"
 #include "mainwindow/ImageLists.h"
@@ -28,7 +29,19 @@ HelpWindow::HelpWindow(DesktopServices& desktop, QWidget* parent)
 }
 
 QString HelpWindow::helpFilePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kFileName));
+    return helpFilePath(QCoreApplication::applicationDirPath());
+}
+
+QString HelpWindow::helpFilePath(const QString& programFolder) {
+    const QDir folder(programFolder);
+    const QString beside = folder.filePath(QLatin1String(kFileName));
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    // Relative to the program, so an installation under any prefix (or unpacked into any
+    // folder) finds its own copy.
+    return QDir::cleanPath(
+        folder.filePath(QStringLiteral(KORVANE_HELP_FROM_PROGRAM "/") + QLatin1String(kFileName)));
 }
 
 void HelpWindow::showTopic(const QString& topic) {
@@ -40,8 +53,10 @@ void HelpWindow::showTopic(const QString& topic) {
         }
         browser_->scrollToAnchor(topic);
     } else {
+        const QString missing = tr("The help file %1 could not be found.").arg(path);
         browser_->setSource(QUrl());
-        browser_->setPlainText(tr("The help file %1 could not be found.").arg(path));
+        browser_->setPlainText(missing);
+        std::fprintf(stderr, "korvane: %s\n", qPrintable(missing));
     }
     show();
     raise();

@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    // The desktop entry's name without ".desktop", so that compositors and docks match the
+    // program's windows to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVANE_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     if (QCoreApplication::arguments().size() > 1) {
         // A launcher may pass a file or an address; the program has no use for any of them.

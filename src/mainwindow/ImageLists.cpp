@@ -1,5 +1,6 @@
 #include "mainwindow/ImageLists.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -28,16 +29,6 @@ QIcon drawnIcon(const Drawing& draw) {
 
 QPen outline(const QColor& color, qreal width = 1.0) {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-void drawMagnifier(QPainter& p) {
-    p.setPen(outline(QColor(60, 40, 20), 2.6));
-    p.drawLine(QPointF(10.0, 10.0), QPointF(14.5, 14.5));
-    p.setPen(outline(QColor(40, 40, 60), 1.6));
-    p.setBrush(QColor(170, 215, 250));
-    p.drawEllipse(QPointF(6.5, 6.5), 4.8, 4.8);
-    p.setPen(outline(QColor(255, 255, 255), 1.0));
-    p.drawArc(QRectF(3.4, 3.4, 4.6, 4.6), 90 * 16, 90 * 16);
 }
 
 void drawHardDisk(QPainter& p) {
@@ -99,7 +90,14 @@ void drawFolderArrow(QPainter& p) {
 }  // namespace
 
 QIcon ImageLists::applicationIcon() {
-    return drawnIcon(drawMagnifier);
+    // The icon's art at every size, made from data/icons/korvane.svg at build time; the same
+    // pictures are installed into the icon theme.
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString& name : sizes.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        icon.addFile(sizes.filePath(name));
+    }
+    return icon;
 }
 
 QList<QIcon> ImageLists::imageList1() {

@@ -1,5 +1,5 @@
-// The program's pictures, drawn at start-up: the icon (a magnifying glass) and the three image
-// lists of the main window's lists.
+// The program's pictures: the icon (a magnifying glass, from the program's resources) and the
+// three image lists of the main window's lists, drawn at start-up.
 #pragma once
 
 #include <QIcon>

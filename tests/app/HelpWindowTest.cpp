@@ -24,6 +24,7 @@ private slots:
     void opensTheFileBesideTheProgramAtTheTopic();
     void webLinksGoToTheBrowser();
     void aMissingFileIsSaid();
+    void theInstalledCopyIsFoundRelativeToTheProgram();
 
 private:
     QTemporaryDir elsewhere_;
@@ -32,8 +33,9 @@ private:
 
 void HelpWindowTest::initTestCase() {
     // The help file is installed beside the program; here the test binary stands in for it.
-    QFile::remove(HelpWindow::helpFilePath());
-    QVERIFY(QFile::copy(KORVANE_SOURCE_DIR "/docs/help/krvane.html", HelpWindow::helpFilePath()));
+    const QString beside = QCoreApplication::applicationDirPath() + "/krvane.html";
+    QFile::remove(beside);
+    QVERIFY(QFile::copy(KORVANE_SOURCE_DIR "/docs/help/krvane.html", beside));
     savedDirectory_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(elsewhere_.path()));
 }
@@ -99,6 +101,24 @@ void HelpWindowTest::aMissingFileIsSaid() {
     QVERIFY(help.isVisible());
     QVERIFY(help.browser()->toPlainText().contains("could not be found"));
     QVERIFY(help.browser()->toPlainText().contains(HelpWindow::helpFilePath()));
+}
+
+void HelpWindowTest::theInstalledCopyIsFoundRelativeToTheProgram() {
+    // An installation unpacked anywhere: <root>/usr/bin/korvane and
+    // <root>/usr/share/korvane/krvane.html.
+    QTemporaryDir root;
+    const QString bin = root.filePath("usr/bin");
+    const QString installed = root.filePath("usr/share/korvane/krvane.html");
+    QVERIFY(QDir().mkpath(bin));
+    QCOMPARE(HelpWindow::helpFilePath(bin), installed);  // said as missing there
+
+    QVERIFY(QDir().mkpath(root.filePath("usr/share/korvane")));
+    QVERIFY(QFile::copy(KORVANE_SOURCE_DIR "/docs/help/krvane.html", installed));
+    QCOMPARE(HelpWindow::helpFilePath(bin), installed);
+
+    // A copy beside the program (the build tree) comes first.
+    QVERIFY(QFile::copy(installed, bin + "/krvane.html"));
+    QCOMPARE(HelpWindow::helpFilePath(bin), bin + "/krvane.html");
 }
 
 QTEST_MAIN(HelpWindowTest)

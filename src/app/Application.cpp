@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/Autostart.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindowWiring.h"
 #include "app/SessionEnd.h"
 #include "app/TrayIcon.h"
 #include "app/WebSite.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Folders.h"
+#include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace korvane {
@@ -29,6 +32,9 @@ Application::Application(const Platform& platform, DesktopServices& desktop,
     : platform_(platform), desktop_(desktop), options_(std::move(options)) {
     if (!options_.trayAvailable) {
         options_.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    }
+    if (options_.program.isEmpty()) {
+        options_.program = QCoreApplication::applicationFilePath();
     }
 }
 
@@ -64,6 +70,7 @@ void Application::start() {
     connect(tray_, &TrayIcon::helpTopicRequested, help_, &HelpWindow::showTopic);
     connect(window_, &MainWindow::helpTopicRequested, help_, &HelpWindow::showTopic);
     connect(window_, &MainWindow::exitRequested, this, &Application::exitProgram);
+    connect(window_, &MainWindow::firstStarted, this, &Application::addToAutostart);
 
     qApp->installEventFilter(this);
     runningApplication = this;
@@ -83,6 +90,20 @@ void Application::start() {
         showMainWindow(true);
     }
     tray_->setOpenEnabled(true);
+}
+
+void Application::addToAutostart() {
+    const std::string folder = platform_.folders->autostartDirectory();
+    try {
+        if (writeAutostartEntry(folder, options_.program.toStdString()) ==
+            AutostartWrite::Written) {
+            std::fprintf(stderr, "korvane: will start at log-in (%s/%s)\n", folder.c_str(),
+                         autostartFileName().c_str());
+        }
+    } catch (const std::exception& error) {
+        // The program runs all the same; only the start at log-in is missing.
+        std::fprintf(stderr, "korvane: %s\n", error.what());
+    }
 }
 
 void Application::checkTray() {

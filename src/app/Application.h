@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QTimer;
@@ -23,6 +24,8 @@ struct ApplicationOptions {
     std::function<bool()> trayAvailable;
     /// How often the program looks for a notification area coming or going.
     int trayCheckMilliseconds = 2000;
+    /// The program the autostart entry starts; empty: this program's executable.
+    QString program;
 };
 
 class Application : public QObject {
@@ -34,8 +37,9 @@ public:
                 ApplicationOptions options = {});
     ~Application() override;
 
-    /// Creates the windows and the icon, handles the first start and docks the icon; without
-    /// a notification area the main window is shown instead.
+    /// Creates the windows and the icon, handles the first start (which also adds the program
+    /// to the session's autostart entries) and docks the icon; without a notification area
+    /// the main window is shown instead.
     void start();
 
     /// "&Exit": saves the settings and ends the program. A failed save is reported and the
@@ -58,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addToAutostart();
     void checkTray();
     void showMainWindow(bool activate);
     void saveQuietly(const QString& reason);

@@ -131,6 +131,7 @@ void MainWindow::handleFirstStart() {
             showOnTop(true);
             openHelpTopic(QStringLiteral("Getting_Started"));
             settings.writeInteger("Main", "FirstRun", 0);
+            emit firstStarted();
         }
     } catch (const UserError& error) {
         desktop_.showError(QString::fromStdString(error.what()));

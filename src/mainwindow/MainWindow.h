@@ -84,6 +84,8 @@ signals:
     void settingsSaved();
     /// The close button was used while it ends the program.
     void exitRequested();
+    /// The first start was handled: the window and the help were shown and recorded.
+    void firstStarted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -23,6 +23,8 @@ public:
     /// The folder into which "Move Them To This Folder:" moves files until the user picks
     /// another: the folder box's text at every start. No final '/'.
     virtual std::string movedFilesFolder() const = 0;
+    /// The folder of the entries the desktop session starts at log-in, no final '/'.
+    virtual std::string autostartDirectory() const = 0;
 };
 
 }  // namespace korvane

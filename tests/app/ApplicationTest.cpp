@@ -1,8 +1,10 @@
 // The resident program: a first start shows the window and the help and records it, a later
 // start shows nothing but the icon; without a notification area the window stands in for the
 // icon until one appears; "&Exit", a termination signal and a quit request save and end; the
-// tray's items reach the window, the help and the web.
+// tray's items reach the window, the help and the web. The first start also adds the program to
+// the session's autostart entries.
 #include <QAction>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include <fstream>
 
 #include "app/Application.h"
+#include "app/Autostart.h"
 #include "app/HelpWindow.h"
 #include "app/TrayIcon.h"
 #include "mainwindow/MainWindow.h"
@@ -38,6 +41,10 @@ private slots:
 private:
     std::unique_ptr<Application> startApplication();
     std::string settingsFile() const { return fake_.folders->settingsFile(); }
+    QString autostartEntry() const {
+        return QString::fromStdString(fake_.folders->autostartDirectory() + "/" +
+                                      autostartFileName());
+    }
 
     QTemporaryDir base_;
     FakePlatform fake_;
@@ -48,6 +55,7 @@ private:
 void ApplicationTest::init() {
     fake_ = makeFakePlatform(base_.filePath("platform").toStdString());
     std::remove(settingsFile().c_str());
+    QFile::remove(autostartEntry());
     desktop_ = {};
     trayAvailable_ = true;
 }
@@ -92,6 +100,8 @@ void ApplicationTest::firstStartShowsTheWindowAndTheHelp() {
     const int expectedFirstRun = first ? 0 : QStringView(stored).mid(9).toInt();
     QCOMPARE(SettingsAccess(settingsFile()).readInteger("Main", "FirstRun", 99),
              stored.isEmpty() || first ? 0 : expectedFirstRun);
+    // Only the first start adds the program to the session's autostart entries.
+    QCOMPARE(QFile::exists(autostartEntry()), first);
 }
 
 void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {

@@ -32,6 +32,7 @@ FakeFolders::FakeFolders(const std::string& baseDirectory) {
     cache_ = base + "/Temporary Internet Files/";
     cookies_ = base + "/Cookies/";
     movedFilesFolder_ = base + "/Cleaned";
+    autostartDirectory_ = base + "/autostart";
     for (const std::string* folder : {&configDirectory_, &temp_, &cache_, &cookies_}) {
         makeFolder(*folder);
     }

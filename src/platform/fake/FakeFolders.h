@@ -26,6 +26,8 @@ public:
     std::string currentDirectory() const override;
     /// <base>/Cleaned, not created.
     std::string movedFilesFolder() const override { return movedFilesFolder_; }
+    /// <base>/autostart, not created.
+    std::string autostartDirectory() const override { return autostartDirectory_; }
 
 private:
     std::string configDirectory_;
@@ -34,6 +36,7 @@ private:
     std::string cookies_;
     std::string currentDirectory_;
     std::string movedFilesFolder_;
+    std::string autostartDirectory_;
 };
 
 }  // namespace korvane

@@ -82,4 +82,8 @@ std::string LinuxFolders::movedFilesFolder() const {
     return withoutTrailingSlashes(homeDirectory()) + "/Korvane/Cleaned";
 }
 
+std::string LinuxFolders::autostartDirectory() const {
+    return withoutTrailingSlashes(baseDirectory("XDG_CONFIG_HOME", ".config")) + "/autostart";
+}
+
 }  // namespace korvane

@@ -12,6 +12,8 @@ public:
     std::string builtInFolder(SpecialFolder folder) const override;
     std::string currentDirectory() const override;
     std::string movedFilesFolder() const override;
+    /// $XDG_CONFIG_HOME/autostart, else ~/.config/autostart.
+    std::string autostartDirectory() const override;
 };
 
 }  // namespace korvane

@@ -1,15 +1,13 @@
 #include "app/SingleInstance.h"
 
-#include <unistd.h>
-
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
+
+#include "platform/linux/ScheduleClaim.h"
 
 namespace korvane {
 namespace {
@@ -24,13 +22,9 @@ SingleInstance::SingleInstance(const QString& settingsFile, const QString& runti
                                QObject* parent)
     : QObject(parent) {
     // Named after the user and the settings file, so two users, or one user with two settings
-    // files, never meet; hashed, as a socket path must stay short.
-    const QByteArray key = QByteArray::number(static_cast<qulonglong>(getuid())) + '\n' +
-                           QDir::cleanPath(QFileInfo(settingsFile).absoluteFilePath()).toUtf8();
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex())
-            .left(16);
-    base_ = QDir(runtimeDirectory).filePath(QStringLiteral("korvane-") + digest);
+    // files, never meet; the same name as korvane-cli tick looks for.
+    base_ = QString::fromStdString(
+        claimStem(QDir::cleanPath(runtimeDirectory).toStdString(), settingsFile.toStdString()));
 }
 
 SingleInstance::~SingleInstance() {
@@ -40,7 +34,7 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::defaultRuntimeDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QString::fromStdString(runtimeDirectory());
 }
 
 SingleInstance::Start SingleInstance::start() {
@@ -52,6 +46,12 @@ SingleInstance::Start SingleInstance::start() {
     // Only a lock whose process is gone counts as stale, however old it is.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
+        // The claim tells korvane-cli tick that this program keeps the schedule.
+        scheduleClaim_ = holdWindowClaim(base_.toStdString());
+        if (!scheduleClaim_.valid()) {
+            failure_ = tr("The lock file %1.window cannot be made.").arg(base_);
+            return Start::Failed;
+        }
         return listen() ? Start::First : Start::Failed;
     }
     if (lock_->error() != QLockFile::LockFailedError) {

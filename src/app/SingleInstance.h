@@ -1,11 +1,14 @@
 // One running program per user and settings file. The first start holds a lock and answers on
 // a local socket; a later start finds the lock taken, asks the running program to show its
-// main window and ends. A lock or socket left by a killed program is taken over.
+// main window and ends. A lock or socket left by a killed program is taken over. The first
+// start also holds the schedule claim that keeps korvane-cli tick out of its way.
 #pragma once
 
 #include <QLockFile>
 #include <QObject>
 #include <memory>
+
+#include "platform/linux/UniqueFd.h"
 
 class QLocalServer;
 
@@ -27,7 +30,8 @@ public:
                    QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    /// The per-user folder for the lock and the socket: $XDG_RUNTIME_DIR or Qt's fallback.
+    /// The per-user folder for the locks and the socket: $XDG_RUNTIME_DIR, else
+    /// <$TMPDIR or /tmp>/runtime-<user> (korvane-cli looks there too).
     static QString defaultRuntimeDirectory();
 
     /// Takes the lock and listens, or asks the running program to show its window.
@@ -47,6 +51,7 @@ private:
 
     QString base_;
     std::unique_ptr<QLockFile> lock_;
+    UniqueFd scheduleClaim_;
     QLocalServer* server_ = nullptr;
     QString failure_;
 };

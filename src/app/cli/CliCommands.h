@@ -25,5 +25,6 @@ int runConfig(const Context& context, const Arguments& arguments);
 int runScan(const Context& context, const Arguments& arguments);
 int runClean(const Context& context, const Arguments& arguments);
 int runDrives(const Context& context, const Arguments& arguments);
+int runTick(const Context& context, const Arguments& arguments);
 
 }  // namespace korvane::cli

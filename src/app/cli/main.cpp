@@ -20,6 +20,7 @@ constexpr std::string_view kUsage =
     "  scan [--timed] [--pattern P]... [DIR]...\n"
     "  clean [--dry-run] [--folder F] [--timed] [--pattern P]... [DIR]...\n"
     "  drives                        list the drive rows: caption, mount point, type\n"
+    "  tick                          run the timed scan when it is due (for a timer)\n"
     "\n"
     "Without --settings the program's own settings file is used.\n"
     "Output of scan: one line per found file, DIRECTORY<TAB>NAME<TAB>SIZE, then the total.\n"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
         return runClean(context, rest);
     if (command == "drives")
         return runDrives(context, rest);
+    if (command == "tick")
+        return runTick(context, rest);
 
     std::cerr << "korvane-cli: unknown command " << command << "\n" << kUsage;
     return kExitUsage;

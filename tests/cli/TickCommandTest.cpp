@@ -1,0 +1,107 @@
+// korvane-cli tick, run as a program: a due monthly schedule runs the timed scan and its clean
+// once, and does nothing while the window program holds the schedule or another tick runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/linux/ScheduleClaim.h"
+#include "settings/SettingsAccess.h"
+#include "support/RunProgram.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+using test::ProgramResult;
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+class TickCommandTest : public testing::Test {
+protected:
+    TickCommandTest() : settings(tree.path("config/korvane/KRVANE.INI")) {
+        tree.folder("home");
+        tree.folder("run");
+        junk = tree.file("junk/a.tmp", 2048);
+        // The monthly kind counts from LastScan alone, so with a LastScan long past the next
+        // scan has come whatever the present; the timed scan empties only the Temp folder,
+        // sent to the tree.
+        tree.fileWithText("config/korvane/KRVANE.INI",
+                          "[Schedule]\nAutoScan=1\nOptionChecked=5\nMonthInterval=1\n"
+                          "MonthParameter=1\nLastScan=1/1/2000\n"
+                          "[Settings]\nAutoErase=1\nDeleteOption=1\n"
+                          "[Scan]\nCheck1=1\nCheck2=0\nCheck3=0\n"
+                          "[Locations]\nTemp=" +
+                              tree.path("junk") + "\n");
+        stem = claimStem(tree.path("run"), settings);
+    }
+
+    ProgramResult tick(std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments{KORVANE_CLI_PATH, "--settings", settings, "tick"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return test::runProgram(
+            arguments,
+            {"HOME=" + tree.path("home"), "XDG_RUNTIME_DIR=" + tree.path("run"),
+             "XDG_DATA_HOME=" + tree.path("home/data"), "LC_ALL=C", "LC_TIME=", "LANG="});
+    }
+
+    std::string lastScan() const {
+        return SettingsAccess(settings).readText("Schedule", "LastScan", "");
+    }
+
+    test::TempTree tree;
+    std::string settings;
+    std::string junk;
+    std::string stem;
+};
+
+TEST_F(TickCommandTest, ADueScheduleScansAndCleansOnce) {
+    const ProgramResult first = tick();
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "");
+    EXPECT_NE(first.err.find("due: Next Scan: 2/1/00"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("timed scan: 1 files, Total Files: 2k"), std::string::npos);
+    EXPECT_NE(first.err.find("clean: Space Cleaned: 2k"), std::string::npos);
+    EXPECT_NE(first.err.find("Next Scan: "), std::string::npos);
+    EXPECT_FALSE(exists(junk));
+    EXPECT_NE(lastScan(), "1/1/2000");
+
+    // Not due now: the tick ends at once, quietly.
+    tree.file("junk/b.tmp", 10);
+    const ProgramResult second = tick();
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err, "");
+    EXPECT_TRUE(exists(tree.path("junk/b.tmp")));
+}
+
+TEST_F(TickCommandTest, DoesNothingWhileTheWindowProgramKeepsTheSchedule) {
+    const UniqueFd window = holdWindowClaim(stem);
+    ASSERT_TRUE(window.valid());
+    const ProgramResult result = tick();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("the window program keeps the schedule"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(exists(junk));
+    EXPECT_EQ(lastScan(), "1/1/2000");
+}
+
+TEST_F(TickCommandTest, DoesNothingWhileAnotherTickRuns) {
+    const UniqueFd other = takeTickLock(stem);
+    ASSERT_TRUE(other.valid());
+    const ProgramResult result = tick();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("another tick is running"), std::string::npos) << result.err;
+    EXPECT_TRUE(exists(junk));
+    EXPECT_EQ(lastScan(), "1/1/2000");
+}
+
+TEST_F(TickCommandTest, TakesNoArguments) {
+    EXPECT_EQ(tick({"now"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -13,6 +13,8 @@ packages=(
     clang-format
     librsvg2-bin                                    # the icon's PNGs, drawn from its SVG
     desktop-file-utils appstream                    # checks of the desktop entry and metainfo
+    scdoc bash-completion systemd                   # man pages, completions folder, unit checks
+    dpkg-dev lintian man-db                         # the Debian package: shlibdeps and checks
 )
 
 missing=()

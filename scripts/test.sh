@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once in a plain build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+# Builds and runs every test: once in a plain build (whose Debian package is then built and
+# checked), once under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets
+# for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,8 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+scripts/package-test.sh build/test
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
 

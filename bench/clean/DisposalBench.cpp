@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     for (const korvane::DisposalFailure& failure : result.failures) {
         std::cerr << failure.reason << "\n";
     }
-    std::cout << result.disposedRows.size() << " of " << rows.size() << " files disposed of\n";
+    std::cout << (result.removedRows.size() - result.goneRows) << " of " << rows.size()
+              << " files disposed of\n";
     return result.failures.empty() ? 0 : 1;
 }

@@ -1,24 +1,9 @@
 #include "clean/Disposal.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace korvane {
-namespace {
-
-Outcome disposeOfOne(const std::string& path, DeleteOption option, const std::string& folder,
-                     FileOperations& files) {
-    switch (option) {
-        case DeleteOption::Delete:
-            return files.deleteFile(path);
-        case DeleteOption::Trash:
-            return files.moveToTrash(path);
-        case DeleteOption::MoveToFolder:
-            return files.moveIntoFolder(path, folder);
-    }
-    return Outcome::failure("No disposal option is selected.");
-}
-
-}  // namespace
 
 std::string DisposalResult::statusText() const {
     return spaceCleanedText(kilobytesCleaned);
@@ -28,18 +13,29 @@ DisposalResult disposeOf(const std::vector<DisposalItem>& items, DeleteOption op
                          const std::string& folder, FileOperations& files, std::stop_token stop,
                          const DisposalSink& sink) {
     DisposalResult result;
+    if (items.empty()) {
+        return result;
+    }
+    // One session for the whole clean: it keeps its folders open until the clean ends.
+    const std::unique_ptr<DisposalSession> session = files.startDisposal(option, folder);
     for (const DisposalItem& item : items) {
         if (stop.stop_requested()) {
             result.stopped = true;
             break;
         }
-        const std::string path = item.file.path();
-        const Outcome outcome = disposeOfOne(path, option, folder, files);
-        if (outcome) {
-            result.kilobytesCleaned += item.file.kilobytes();
-            result.disposedRows.push_back(item.row);
-        } else {
-            result.failures.push_back({item.row, path, outcome.reason()});
+        const DisposalOutcome outcome = session->dispose(item.file);
+        switch (outcome.kind()) {
+            case DisposalOutcome::Kind::Disposed:
+                result.kilobytesCleaned += item.file.kilobytes();
+                result.removedRows.push_back(item.row);
+                break;
+            case DisposalOutcome::Kind::Gone:
+                result.removedRows.push_back(item.row);
+                ++result.goneRows;
+                break;
+            case DisposalOutcome::Kind::Stays:
+                result.failures.push_back({item.row, item.file.path(), outcome.reason()});
+                break;
         }
         if (sink) {
             sink(item, outcome);
@@ -68,24 +64,19 @@ std::vector<DisposalItem> cleanSelectedItems(const std::vector<FoundFile>& rows,
     return items;
 }
 
-void removeDisposedRows(std::vector<FoundFile>& rows, const DisposalResult& result) {
-    std::vector<bool> disposed(rows.size(), false);
-    for (std::size_t row : result.disposedRows) {
-        if (row < disposed.size()) {
-            disposed[row] = true;
-        }
+std::vector<std::size_t> positionsToRemove(const std::vector<std::size_t>& keys,
+                                           std::size_t removedBefore) {
+    std::vector<std::size_t> positions;
+    positions.reserve(keys.size());
+    for (const std::size_t key : keys) {
+        positions.push_back(key - removedBefore);
     }
-    std::size_t kept = 0;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (disposed[row]) {
-            continue;
-        }
-        if (kept != row) {
-            rows[kept] = std::move(rows[row]);
-        }
-        ++kept;
-    }
-    rows.resize(kept);
+    return positions;
+}
+
+std::size_t positionAfterRemovals(std::size_t key, const std::vector<std::size_t>& removedKeys) {
+    const auto removedAbove = std::lower_bound(removedKeys.begin(), removedKeys.end(), key);
+    return key - static_cast<std::size_t>(removedAbove - removedKeys.begin());
 }
 
 std::string spaceCleanedText(std::uint64_t kilobytes) {

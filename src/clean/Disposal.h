@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "platform/FileOperations.h"
-#include "platform/Outcome.h"
 #include "scan/FoundFile.h"
 
 namespace korvane {
-
-/// The disposal option, numbered as the settings file stores it.
-enum class DeleteOption { Delete = 1, Trash = 2, MoveToFolder = 3 };
 
 /// One row to dispose of.
 struct DisposalItem {
@@ -25,7 +21,7 @@ struct DisposalItem {
     FoundFile file;
 };
 
-/// A file that could not be disposed of: it stays where it was and its row stays listed.
+/// A file that stays where it was, and its row with it.
 struct DisposalFailure {
     std::size_t row = 0;
     std::string path;
@@ -33,10 +29,13 @@ struct DisposalFailure {
 };
 
 struct DisposalResult {
-    /// The sum of the disposed rows' kilobytes; failed rows are not counted.
+    /// The sum of the disposed rows' kilobytes; rows that stay or are gone are not counted.
     std::uint64_t kilobytesCleaned = 0;
-    /// The keys of the rows whose files were disposed of, in the order handled.
-    std::vector<std::size_t> disposedRows;
+    /// The keys of the rows taken off the list, in the order handled: the files disposed of
+    /// and the ones already gone.
+    std::vector<std::size_t> removedRows;
+    /// How many of the removed rows were gone rather than disposed of.
+    std::size_t goneRows = 0;
     std::vector<DisposalFailure> failures;
     /// Whether a stop request ended the run before every item was handled.
     bool stopped = false;
@@ -46,7 +45,7 @@ struct DisposalResult {
 };
 
 /// Told after each file, on the thread that runs the disposal.
-using DisposalSink = std::function<void(const DisposalItem& item, const Outcome& outcome)>;
+using DisposalSink = std::function<void(const DisposalItem& item, const DisposalOutcome& outcome)>;
 
 /// Disposes of each item's file in order by the option (the folder is used by MoveToFolder
 /// only), telling the sink after each file. A stop request is honoured between files.
@@ -62,8 +61,17 @@ std::vector<DisposalItem> cleanAllItems(const std::vector<FoundFile>& rows);
 std::vector<DisposalItem> cleanSelectedItems(const std::vector<FoundFile>& rows,
                                              const std::vector<bool>& selected);
 
-/// Removes the rows a disposal handled, keyed by position, keeping the others in order.
-void removeDisposedRows(std::vector<FoundFile>& rows, const DisposalResult& result);
+/// Where rows stand in the list while a clean takes rows off it. The list holds still but for
+/// those removals, rows are keyed by their position before the clean, and they are handled in
+/// list order, so every row removed earlier stood above the ones removed now.
+///
+/// The positions, in the list as it is now, of the rows with the given keys (ascending), when
+/// `removedBefore` rows were taken off earlier in the clean.
+std::vector<std::size_t> positionsToRemove(const std::vector<std::size_t>& keys,
+                                           std::size_t removedBefore);
+
+/// The position after the clean of a row that stayed, given every key removed (ascending).
+std::size_t positionAfterRemovals(std::size_t key, const std::vector<std::size_t>& removedKeys);
 
 /// "Space Cleaned: " followed by the kilobytes in decimal digits and "k".
 std::string spaceCleanedText(std::uint64_t kilobytes);

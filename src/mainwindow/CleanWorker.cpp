@@ -21,8 +21,9 @@ void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, st
     }
     launch([this, items = std::move(items), option,
             folder = std::move(folder)](std::stop_token stop) -> EndStep {
-        const DisposalSink keepDisposed = [this](const DisposalItem& item, const Outcome& outcome) {
-            if (outcome.ok()) {
+        const DisposalSink keepDisposed = [this](const DisposalItem& item,
+                                                 const DisposalOutcome& outcome) {
+            if (outcome.rowLeaves()) {
                 const std::lock_guard lock(mutex_);
                 pendingDisposed_.push_back(item.row);
             }
@@ -46,7 +47,7 @@ void CleanWorker::deliver() {
         rows.swap(pendingDisposed_);
     }
     if (!rows.empty())
-        emit rowsDisposed(rows);
+        emit rowsRemoved(rows);
 }
 
 }  // namespace korvane

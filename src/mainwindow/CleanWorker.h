@@ -1,6 +1,7 @@
 // Runs "Clean All" or "Clean Selected" on a thread of its own over a snapshot of the rows, the
 // disposal option and the folder. The rows disposed of come back to the UI thread as they go,
-// collected every 50 ms, so the list shrinks while the clean runs; the result comes at the end.
+// collected every 50 ms with the rows whose files are gone, so the list shrinks while the clean
+// runs; the result, with the reasons of the files that stay, comes at the end.
 #pragma once
 
 #include <QString>
@@ -27,9 +28,10 @@ public:
     void start(std::vector<DisposalItem> items, DeleteOption option, std::string folder);
 
 signals:
-    /// Files disposed of since the last report, keyed as the items were, in the order handled.
-    /// Every report comes before `finished`.
-    void rowsDisposed(const std::vector<std::size_t>& rows);
+    /// Rows to take off the list since the last report (their files were disposed of or are
+    /// gone), keyed as the items were, in the order handled. Every report comes before
+    /// `finished`.
+    void rowsRemoved(const std::vector<std::size_t>& rows);
     /// The clean is over: the rows disposed of and the failures, keyed as the items were.
     /// `error` is the message of a clean that failed, else empty.
     void finished(korvane::DisposalResult result, const QString& error);

@@ -60,8 +60,8 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
     connect(scanWorker_, &ScanWorker::statusChanged, this,
             [this](const QString& text) { window_.stat1()->setPanelText(kActivityPanel, text); });
     connect(scanWorker_, &ScanWorker::finished, this, &MainWindowController::scanFinished);
-    connect(cleanWorker_, &CleanWorker::rowsDisposed, this,
-            &MainWindowController::removeDisposedRows);
+    connect(cleanWorker_, &CleanWorker::rowsRemoved, this,
+            &MainWindowController::removeCleanedRows);
     connect(cleanWorker_, &CleanWorker::finished, this, &MainWindowController::cleanFinished);
     window_.setSettingsHandlers([this] { loadAndConnect(); }, [this] { writeOptions(); });
     // A run must not outlive the program: it is stopped and joined before the end.
@@ -273,23 +273,19 @@ bool MainWindowController::startClean(std::vector<DisposalItem> items, std::func
     return true;
 }
 
-void MainWindowController::removeDisposedRows(const std::vector<std::size_t>& keys) {
-    // The list holds still while a clean runs but for these removals, and files are disposed
-    // of in list order: every row removed so far stood above the ones reported now.
+void MainWindowController::removeCleanedRows(const std::vector<std::size_t>& keys) {
     std::vector<int> rows;
     rows.reserve(keys.size());
-    for (const std::size_t key : keys)
-        rows.push_back(static_cast<int>(key - cleanRowsRemoved_));
+    for (const std::size_t position : positionsToRemove(keys, cleanRowsRemoved_))
+        rows.push_back(static_cast<int>(position));
     cleanRowsRemoved_ += keys.size();
     window_.mainPage()->foundFiles()->removeRowList(std::move(rows));
 }
 
 void MainWindowController::cleanFinished(const DisposalResult& result, const QString& error) {
     FoundFilesModel& model = *window_.mainPage()->foundFiles();
-    const std::vector<std::size_t>& disposed = result.disposedRows;
     for (const DisposalFailure& failure : result.failures) {
-        const auto removedAbove = std::lower_bound(disposed.begin(), disposed.end(), failure.row);
-        const auto row = failure.row - static_cast<std::size_t>(removedAbove - disposed.begin());
+        const std::size_t row = positionAfterRemovals(failure.row, result.removedRows);
         model.setFailureReason(static_cast<int>(row), QString::fromStdString(failure.reason));
     }
     window_.stat1()->setPanelText(kActivityPanel, QString::fromStdString(result.statusText()));

@@ -85,7 +85,7 @@ private:
     bool startClean(std::vector<DisposalItem> items, std::function<void()> then);
     void setBusy(bool busy);
     void scanFinished(const ScanOutcome& outcome, const QString& error);
-    void removeDisposedRows(const std::vector<std::size_t>& keys);
+    void removeCleanedRows(const std::vector<std::size_t>& keys);
     void cleanFinished(const DisposalResult& result, const QString& error);
     void updateFoundFilesMenu();
     int firstSelectedFoundFile() const;

@@ -1,24 +1,71 @@
-// Disposal of one file: permanent deletion, the Trash, or a move into a folder.
-// Each operation leaves the file where it was when it fails, and says why.
+// Disposal of found files: permanent deletion, the Trash, or a move into a folder. A clean
+// reaches each file from the folder its walk started in and disposes of it only while the
+// entry at its place is still the file the scan found; whatever stays, stays with a reason.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
-#include "platform/Outcome.h"
+#include "scan/FoundFile.h"
 
 namespace korvane {
+
+/// The disposal option, numbered as the settings file stores it.
+enum class DeleteOption { Delete = 1, Trash = 2, MoveToFolder = 3 };
+
+/// What became of one found file.
+class DisposalOutcome {
+public:
+    enum class Kind {
+        Disposed,  ///< deleted, in the Trash or moved: its row goes and its size counts
+        Gone,      ///< no longer there (removed meanwhile, or through an earlier row): its row
+                   ///< goes, and nothing is counted
+        Stays,     ///< left where it was: its row stays, with the reason
+    };
+
+    static DisposalOutcome disposed() { return {Kind::Disposed, {}}; }
+    static DisposalOutcome gone() { return {Kind::Gone, {}}; }
+    static DisposalOutcome stays(std::string reason) { return {Kind::Stays, std::move(reason)}; }
+
+    Kind kind() const { return kind_; }
+    bool disposedOf() const { return kind_ == Kind::Disposed; }
+    /// Whether the row leaves the list: the file was disposed of or is gone.
+    bool rowLeaves() const { return kind_ != Kind::Stays; }
+    /// Why the file stays; empty otherwise.
+    const std::string& reason() const { return reason_; }
+
+private:
+    DisposalOutcome(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
+
+    Kind kind_;
+    std::string reason_;
+};
+
+/// The reason of a file that is no longer the one the scan found.
+inline constexpr const char* kChangedSinceScan = "Changed since the scan";
+/// The reason of a file that already lies in the folder for moved files.
+inline constexpr const char* kAlreadyInFolder = "Already in the folder for moved files";
+
+/// One clean. What it opens (the last file's folder, the Trash's folders, the target folder)
+/// stays open until it is destroyed, and which files are in use is learnt once per clean.
+class DisposalSession {
+public:
+    virtual ~DisposalSession() = default;
+
+    /// Disposes of the found file by the session's option, if it is still the file the scan
+    /// found and no process holds it open.
+    virtual DisposalOutcome dispose(const FoundFile& file) = 0;
+};
 
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
 
-    /// Deletes the file for good.
-    virtual Outcome deleteFile(const std::string& path) = 0;
-    /// Moves the file into the user's Trash, from which it can be restored.
-    virtual Outcome moveToTrash(const std::string& path) = 0;
-    /// Moves the file into the folder under its own name, replacing a file of that name there;
-    /// creates the folder with its parents when it does not exist.
-    virtual Outcome moveIntoFolder(const std::string& path, const std::string& folder) = 0;
+    /// Starts a clean by the option; `folder` is the target of MoveToFolder, made when missing.
+    /// A move never replaces a file there: a taken name gets the next free "name (N).ext".
+    virtual std::unique_ptr<DisposalSession> startDisposal(DeleteOption option,
+                                                           const std::string& folder) = 0;
 };
 
 }  // namespace korvane

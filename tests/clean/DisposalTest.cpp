@@ -1,145 +1,238 @@
-// Disposal of found rows by each option over real files: what is counted, which rows go,
-// and that failures stay listed with their reasons.
+// Disposal of the rows a real scan found, by each option over real files: what is counted,
+// which rows go, which stay with their reasons, and the list arithmetic of a running clean.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <filesystem>
 #include <stop_token>
 
 #include "../platform/ScratchFolder.h"
 #include "clean/Disposal.h"
 #include "platform/linux/LinuxFileOperations.h"
+#include "scan/ScanRun.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
 using testing::exists;
+using testing::readFile;
+
+class CollectingSink : public ScanSink {
+public:
+    void status(const std::string&) override {}
+    void rowsFound(std::vector<FoundFile>&& batch) override {
+        rows.insert(rows.end(), batch.begin(), batch.end());
+    }
+    std::vector<FoundFile> rows;
+};
+
+constexpr DeleteOption kOptions[] = {DeleteOption::Delete, DeleteOption::MoveToFolder,
+                                     DeleteOption::Trash};
 
 class DisposalTest : public ::testing::Test {
 protected:
-    // A row for a file of the given size in the scratch folder's "found" folder; the file is
-    // made unless it is to be missing.
-    FoundFile row(const std::string& name, std::uint64_t bytes, bool present = true) {
-        if (present) {
-            scratch.write("found/" + name, std::string(bytes, 'k'));
+    // The rows of a scan of the "found" folder for the patterns, in list order.
+    std::vector<FoundFile> scan(const std::vector<std::string>& patterns = {"*.*"}) {
+        CollectingSink sink;
+        ScanFolders({scratch / "found"}, patterns, 0, sink);
+        return sink.rows;
+    }
+
+    std::vector<std::string> names(const std::vector<FoundFile>& rows) const {
+        std::vector<std::string> result;
+        for (const FoundFile& row : rows) {
+            result.push_back(row.name);
         }
-        FoundFile file;
-        file.directory = directory;
-        file.name = name;
-        file.sizeBytes = bytes;
-        file.imageIndex = 1;  // the icon of the Trash; the option in hand decides, not this
-        return file;
+        return result;
     }
 
     testing::ScratchFolder scratch;
     testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch / "data"};
-    std::shared_ptr<const std::string> directory =
-        std::make_shared<const std::string>(scratch / "found/");
     LinuxFileOperations files;
 };
 
-TEST_F(DisposalTest, CleanAllCountsAndRemovesOnlyTheFilesDisposedOf) {
-    struct Case {
-        DeleteOption option;
-        std::string arrivesIn;  // where a disposed file is found afterwards, empty when gone
-    };
-    const Case cases[] = {
-        {DeleteOption::Delete, ""},
-        {DeleteOption::MoveToFolder, "cleaned/here/"},
-        {DeleteOption::Trash, "data/Trash/files/"},  // last: the Trash keeps what it gets
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.option));
-        std::vector<FoundFile> rows = {row("a.tmp", 3 * 1024), row("gone.tmp", 5 * 1024, false),
-                                       row("b.tmp", 100), row("c.tmp", 12 * 1024)};
+TEST_F(DisposalTest, CountsOnlyTheFilesDisposedOfAndTakesGoneRowsOff) {
+    for (const DeleteOption option : kOptions) {
+        SCOPED_TRACE(static_cast<int>(option));
+        std::filesystem::remove_all(scratch / "found");
+        scratch.write("found/a.tmp", std::string(3 * 1024, 'a'));
+        scratch.write("found/b.tmp", std::string(100, 'b'));
+        scratch.write("found/gone.tmp", std::string(5 * 1024, 'g'));
+        scratch.write("found/sub/c.tmp", std::string(12 * 1024, 'c'));
+        // a.tmp is found by both patterns: listed twice.
+        std::vector<FoundFile> rows = scan({"*.tmp", "a.*"});
+        ASSERT_EQ(rows.size(), 5u);
+        std::filesystem::remove(scratch / "found/gone.tmp");
         std::vector<std::size_t> told;
 
-        const DisposalResult result =
-            disposeOf(cleanAllItems(rows), c.option, scratch / "cleaned/here", files, {},
-                      [&](const DisposalItem& item, const Outcome&) { told.push_back(item.row); });
+        const DisposalResult result = disposeOf(
+            cleanAllItems(rows), option, scratch / "cleaned/here", files, {},
+            [&](const DisposalItem& item, const DisposalOutcome&) { told.push_back(item.row); });
 
-        EXPECT_EQ(result.kilobytesCleaned, 15u);
         EXPECT_EQ(result.statusText(), "Space Cleaned: 15k");
-        EXPECT_EQ(result.disposedRows, (std::vector<std::size_t>{0, 2, 3}));
-        EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3}));
-        ASSERT_EQ(result.failures.size(), 1u);
-        EXPECT_EQ(result.failures[0].row, 1u);
-        EXPECT_EQ(result.failures[0].path, scratch / "found/gone.tmp");
-        EXPECT_NE(result.failures[0].reason.find("No such file"), std::string::npos)
-            << result.failures[0].reason;
-        for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
-            EXPECT_FALSE(exists(scratch / "found/" + name)) << name;
-            EXPECT_EQ(exists(scratch / c.arrivesIn + name), !c.arrivesIn.empty()) << name;
+        EXPECT_EQ(result.removedRows.size(), 5u);
+        EXPECT_EQ(result.goneRows, 2u);
+        EXPECT_TRUE(result.failures.empty());
+        EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+        for (const char* name : {"a.tmp", "b.tmp", "sub/c.tmp"}) {
+            EXPECT_FALSE(exists(scratch / "found/" + std::string(name))) << name;
         }
-        EXPECT_EQ(exists(scratch / "data/Trash/files/a.tmp"), c.option == DeleteOption::Trash);
-
-        removeDisposedRows(rows, result);
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].name, "gone.tmp");
+        if (option == DeleteOption::MoveToFolder) {
+            EXPECT_EQ(readFile(scratch / "cleaned/here/c.tmp"), std::string(12 * 1024, 'c'));
+            EXPECT_FALSE(exists(scratch / "cleaned/here/a (2).tmp"));
+        }
+        EXPECT_EQ(exists(scratch / "data/Trash/files/a.tmp"), option == DeleteOption::Trash);
     }
 }
 
-TEST_F(DisposalTest, CleanSelectedHandlesTheSelectedRowsAndKeepsTheOthersInOrder) {
-    std::vector<FoundFile> rows = {row("1.tmp", 1024), row("2.tmp", 2048), row("3.tmp", 3072),
-                                   row("4.tmp", 4096), row("5.tmp", 5120)};
-    // The window removes each row as the sink tells it; rows are found by their key.
-    std::vector<std::size_t> listed = {0, 1, 2, 3, 4};
-    const DisposalSink removeRow = [&](const DisposalItem& item, const Outcome& outcome) {
-        if (outcome) {
-            listed.erase(std::find(listed.begin(), listed.end(), item.row));
+TEST_F(DisposalTest, AFolderSwappedForALinkAfterTheScanLeavesBothSides) {
+    for (const DeleteOption option : kOptions) {
+        SCOPED_TRACE(static_cast<int>(option));
+        std::filesystem::remove_all(scratch / "found");
+        scratch.write("found/sub/key", "found");
+        scratch.write("found/other.tmp", "other");
+        scratch.write("outside/key", "private");
+        std::vector<FoundFile> rows = scan();
+        ASSERT_EQ(names(rows), (std::vector<std::string>{"other.tmp", "key"}));
+        std::filesystem::rename(scratch / "found/sub", scratch / "found/old");
+        std::filesystem::create_directory_symlink(scratch / "outside", scratch / "found/sub");
+
+        const DisposalResult result =
+            disposeOf(cleanAllItems(rows), option, scratch / "cleaned", files);
+
+        EXPECT_EQ(readFile(scratch / "outside/key"), "private");
+        EXPECT_EQ(readFile(scratch / "found/old/key"), "found");
+        EXPECT_EQ(result.removedRows, (std::vector<std::size_t>{0}));
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].row, 1u);
+        EXPECT_EQ(result.failures[0].reason, kChangedSinceScan);
+        EXPECT_EQ(result.statusText(), "Space Cleaned: 0k");
+    }
+}
+
+TEST_F(DisposalTest, DisposesOfPathsLongerThanPathMaxInEveryMode) {
+    const std::string component(200, 'd');
+    for (const DeleteOption option : kOptions) {
+        SCOPED_TRACE(static_cast<int>(option));
+        test::removeTree(scratch / "found");
+        std::filesystem::create_directories(scratch / "found");
+        // Nested below PATH_MAX with names, then moved down by renames of its ancestors.
+        std::string deep = scratch / "found";
+        for (int level = 0; level < 6; ++level) {
+            deep += "/" + component;
         }
-    };
+        scratch.write(deep.substr(scratch.path().size() + 1) + "/end.tmp", std::string(2048, 'e'));
+        for (int step = 0; step < 8; ++step) {
+            std::filesystem::rename(scratch / "found", scratch / "moving");
+            std::filesystem::create_directories(scratch / ("found/" + component));
+            std::filesystem::rename(scratch / "moving",
+                                    scratch / ("found/" + component + "/" + component));
+        }
+        std::vector<FoundFile> rows = scan();
+        ASSERT_EQ(rows.size(), 1u);
+        ASSERT_GT(rows[0].path().size(), static_cast<std::size_t>(PATH_MAX));
+
+        const DisposalResult result =
+            disposeOf(cleanAllItems(rows), option, scratch / "cleaned", files);
+
+        ASSERT_TRUE(result.failures.empty()) << result.failures[0].reason;
+        EXPECT_EQ(result.statusText(), "Space Cleaned: 2k");
+        EXPECT_TRUE(scan().empty());
+        if (option == DeleteOption::MoveToFolder) {
+            EXPECT_TRUE(exists(scratch / "cleaned/end.tmp"));
+        }
+        if (option == DeleteOption::Trash) {
+            EXPECT_TRUE(exists(scratch / "data/Trash/files/end.tmp"));
+            EXPECT_NE(readFile(scratch / "data/Trash/info/end.tmp.trashinfo").find("/end.tmp\n"),
+                      std::string::npos);
+        }
+    }
+    test::removeTree(scratch / "found");
+}
+
+TEST_F(DisposalTest, AMoveOntoItselfIsNotCounted) {
+    scratch.write("found/a.tmp", std::string(2048, 'a'));
+    scratch.write("found/b.tmp", std::string(4096, 'b'));
+    std::vector<FoundFile> rows = scan();
+
+    const DisposalResult result =
+        disposeOf(cleanAllItems(rows), DeleteOption::MoveToFolder, scratch / "found", files);
+
+    EXPECT_EQ(result.statusText(), "Space Cleaned: 0k");
+    EXPECT_TRUE(result.removedRows.empty());
+    ASSERT_EQ(result.failures.size(), 2u);
+    EXPECT_EQ(result.failures[1].reason, kAlreadyInFolder);
+    EXPECT_EQ(readFile(scratch / "found/a.tmp"), std::string(2048, 'a'));
+}
+
+TEST_F(DisposalTest, CleanSelectedHandlesTheSelectedRowsAndKeepsTheOthersInOrder) {
+    for (const char* name : {"1.tmp", "2.tmp", "3.tmp", "4.tmp", "5.tmp"}) {
+        scratch.write(std::string("found/") + name, std::string(1024, 'x'));
+    }
+    std::vector<FoundFile> rows = scan();
+    std::sort(rows.begin(), rows.end(),
+              [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
 
     const DisposalResult result =
         disposeOf(cleanSelectedItems(rows, {false, true, true, false, false}), DeleteOption::Delete,
-                  "", files, {}, removeRow);
+                  "", files);
 
-    EXPECT_EQ(result.statusText(), "Space Cleaned: 5k");
-    EXPECT_EQ(listed, (std::vector<std::size_t>{0, 3, 4}));
-    removeDisposedRows(rows, result);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].name, "1.tmp");
-    EXPECT_EQ(rows[1].name, "4.tmp");
-    EXPECT_EQ(rows[2].name, "5.tmp");
+    EXPECT_EQ(result.statusText(), "Space Cleaned: 2k");
+    EXPECT_EQ(result.removedRows, (std::vector<std::size_t>{1, 2}));
     for (const char* name : {"1.tmp", "4.tmp", "5.tmp"}) {
-        EXPECT_TRUE(exists(scratch / "found/" + name)) << name;
+        EXPECT_TRUE(exists(scratch / "found/" + std::string(name))) << name;
     }
-
     // No selection, or an empty list: nothing happens and nothing is counted.
     EXPECT_TRUE(cleanSelectedItems(rows, {}).empty());
     const DisposalResult none = disposeOf({}, DeleteOption::Delete, "", files);
     EXPECT_EQ(none.statusText(), "Space Cleaned: 0k");
-    EXPECT_TRUE(none.disposedRows.empty());
-}
-
-TEST_F(DisposalTest, AFolderThatCannotBeMadeLeavesEveryFileAndRow) {
-    scratch.write("not-a-folder", "plain file");
-    std::vector<FoundFile> rows = {row("a.tmp", 2048), row("b.tmp", 4096)};
-
-    const DisposalResult result = disposeOf(cleanAllItems(rows), DeleteOption::MoveToFolder,
-                                            scratch / "not-a-folder/sub", files);
-
-    EXPECT_EQ(result.statusText(), "Space Cleaned: 0k");
-    EXPECT_EQ(result.failures.size(), 2u);
-    removeDisposedRows(rows, result);
-    EXPECT_EQ(rows.size(), 2u);
-    EXPECT_TRUE(exists(scratch / "found/a.tmp"));
-    EXPECT_TRUE(exists(scratch / "found/b.tmp"));
+    EXPECT_TRUE(none.removedRows.empty());
 }
 
 TEST_F(DisposalTest, AStopRequestEndsTheRunBetweenFiles) {
-    std::vector<FoundFile> rows = {row("a.tmp", 1024), row("b.tmp", 1024), row("c.tmp", 1024)};
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
+        scratch.write(std::string("found/") + name, std::string(1024, 'x'));
+    }
+    std::vector<FoundFile> rows = scan();
     std::stop_source stop;
 
     const DisposalResult result =
         disposeOf(cleanAllItems(rows), DeleteOption::Delete, "", files, stop.get_token(),
-                  [&](const DisposalItem&, const Outcome&) { stop.request_stop(); });
+                  [&](const DisposalItem&, const DisposalOutcome&) { stop.request_stop(); });
 
     EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(result.disposedRows, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(result.removedRows, (std::vector<std::size_t>{0}));
     EXPECT_EQ(result.kilobytesCleaned, 1u);
-    EXPECT_TRUE(exists(scratch / "found/b.tmp"));
-    EXPECT_TRUE(exists(scratch / "found/c.tmp"));
+    EXPECT_EQ(scan().size(), 2u);
+}
+
+TEST(ListPositionsTest, RowsTakenOffWhileACleanRunsAreFoundWhereTheyStand) {
+    // Ten rows keyed 0..9; the clean reports the removed keys in batches.
+    struct Case {
+        std::vector<std::size_t> keys;
+        std::size_t removedBefore;
+        std::vector<std::size_t> positions;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, 0, {0, 1, 2}},
+        {{4, 7}, 3, {1, 4}},
+        {{9}, 5, {4}},
+        {{}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(positionsToRemove(c.keys, c.removedBefore), c.positions);
+    }
+    // After removing 0, 1, 2, 4, 7 and 9, the rows that stayed stand in key order.
+    const std::vector<std::size_t> removed = {0, 1, 2, 4, 7, 9};
+    struct Kept {
+        std::size_t key;
+        std::size_t position;
+    };
+    for (const Kept kept : {Kept{3, 0}, Kept{5, 1}, Kept{6, 2}, Kept{8, 3}}) {
+        EXPECT_EQ(positionAfterRemovals(kept.key, removed), kept.position) << kept.key;
+    }
+    EXPECT_EQ(positionAfterRemovals(0, {}), 0u);
 }
 
 }  // namespace

@@ -1,86 +1,198 @@
-// Disposal of one file on Linux: deletion, moves into a folder on the same and on another
-// filesystem, and the failures that must leave the file where it was.
+// Disposal of found files on Linux: each mode reaches the file from its starting folder and
+// checks it is still the file found; moves never replace a file, also across filesystems; a
+// file held open by another process stays.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "FoundRow.h"
 #include "ScratchFolder.h"
 #include "platform/linux/LinuxFileOperations.h"
+#include "platform/linux/MoveTarget.h"
+#include "platform/linux/ProcOpenFiles.h"
 
 namespace korvane {
 namespace {
 
 using testing::exists;
+using testing::foundRow;
 using testing::readFile;
 
 class LinuxFileOperationsTest : public ::testing::Test {
 protected:
+    DisposalOutcome dispose(DeleteOption option, const FoundFile& row,
+                            const std::string& folder = {}) {
+        return files.startDisposal(option, folder)->dispose(row);
+    }
+
+    std::size_t entriesIn(const std::string& folder) const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                      std::filesystem::directory_iterator()));
+    }
+
     testing::ScratchFolder scratch;
+    testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch / "data"};
     LinuxFileOperations files;
 };
 
-TEST_F(LinuxFileOperationsTest, DeletesFilesAndLinksButNeverFoldersOrTargets) {
-    const std::string file = scratch.write("a.tmp");
-    const std::string target = scratch.write("target.txt", "kept");
-    const std::string link = scratch / "link.tmp";
-    std::filesystem::create_symlink(target, link);
-    std::filesystem::create_directories(scratch / "folder.tmp");
-
-    EXPECT_TRUE(files.deleteFile(file).ok());
-    EXPECT_FALSE(exists(file));
-    EXPECT_TRUE(files.deleteFile(link).ok());
-    EXPECT_FALSE(exists(link));
-    EXPECT_EQ(readFile(target), "kept");
-
-    const Outcome folder = files.deleteFile(scratch / "folder.tmp");
-    EXPECT_FALSE(folder.ok());
-    EXPECT_TRUE(exists(scratch / "folder.tmp"));
-    const Outcome missing = files.deleteFile(file);
-    EXPECT_FALSE(missing.ok());
-    EXPECT_NE(missing.reason().find(file), std::string::npos);
-    EXPECT_NE(missing.reason().find("No such file"), std::string::npos) << missing.reason();
-}
-
-TEST_F(LinuxFileOperationsTest, MovesIntoAFolderItCreatesAndReplacesAFileOfTheSameName) {
-    const std::string first = scratch.write("one/x.log", "first");
-    const std::string second = scratch.write("two/x.log", "second");
-    const std::string folder = scratch / "cleaned/nested/";
-
-    ASSERT_TRUE(files.moveIntoFolder(first, folder).ok());
-    EXPECT_EQ(readFile(scratch / "cleaned/nested/x.log"), "first");
-    const Outcome outcome = files.moveIntoFolder(second, folder);
-    ASSERT_TRUE(outcome.ok()) << outcome.reason();
-
-    EXPECT_EQ(readFile(scratch / "cleaned/nested/x.log"), "second");
-    EXPECT_FALSE(exists(first));
-    EXPECT_FALSE(exists(second));
-}
-
-TEST_F(LinuxFileOperationsTest, RefusedMovesLeaveTheFileInPlace) {
-    scratch.write("plain", "a file, not a folder");
-    std::filesystem::create_directories(scratch / "target/x.log");
+TEST(NumberedNameTest, NumbersASecondCopyBeforeItsExtension) {
     struct Case {
-        const char* what;
-        std::string folder;
-        std::string reasonPart;
+        std::string name;
+        unsigned number;
+        std::string expected;
     };
     const Case cases[] = {
-        {"the folder path is a file", scratch / "plain", "cannot be created"},
-        {"the folder path runs through a file", scratch / "plain/sub", "cannot be created"},
-        {"a folder of the file's name is there", scratch / "target", "a folder named x.log"},
-        {"no folder chosen", "", "no folder"},
+        {"x.tmp", 1, "x.tmp"},
+        {"x.tmp", 2, "x (2).tmp"},
+        {"x", 3, "x (3)"},
+        {".rc", 2, ".rc (2)"},
+        {"a.tar.gz", 2, "a.tar (2).gz"},
+        {std::string(255, 'n'), 10, std::string(250, 'n') + " (10)"},
     };
-    const std::string file = scratch.write("x.log", "stays");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Outcome outcome = files.moveIntoFolder(file, c.folder);
-        EXPECT_FALSE(outcome.ok());
-        EXPECT_NE(outcome.reason().find(c.reasonPart), std::string::npos) << outcome.reason();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(numberedName(c.name, c.number), c.expected);
+    }
+    // A cut never splits a character.
+    std::string wide;
+    for (int i = 0; i < 127; ++i) {
+        wide += "\xC3\xBC";
+    }
+    const std::string numbered = numberedName(wide + ".x", 2);
+    EXPECT_LE(numbered.size(), 255u);
+    EXPECT_TRUE(numbered.ends_with("\xC3\xBC (2).x")) << numbered;
+}
+
+TEST_F(LinuxFileOperationsTest, DisposesOfTheFoundFileInEveryMode) {
+    struct Case {
+        DeleteOption option;
+        std::string arrivesIn;  // empty when the file is gone for good
+    };
+    const Case cases[] = {{DeleteOption::Delete, ""},
+                          {DeleteOption::Trash, "data/Trash/files/"},
+                          {DeleteOption::MoveToFolder, "moved/"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.option));
+        scratch.write("found/sub/a.tmp", "contents");
+        const DisposalOutcome outcome =
+            dispose(c.option, foundRow(scratch.path(), "found/sub/a.tmp"), scratch / "moved");
+        EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Disposed) << outcome.reason();
+        EXPECT_FALSE(exists(scratch / "found/sub/a.tmp"));
+        if (!c.arrivesIn.empty()) {
+            EXPECT_EQ(readFile(scratch / c.arrivesIn + "a.tmp"), "contents");
+        }
+    }
+}
+
+TEST_F(LinuxFileOperationsTest, LeavesWhatIsNotTheFoundFile) {
+    // Each case changes the tree after the scan made the row of found/sub/a.tmp.
+    struct Case {
+        const char* what;
+        void (*change)(const testing::ScratchFolder&);
+        DisposalOutcome::Kind kind;
+        std::string kept = {};  // a file the case leaves with the text "found" or "newer"
+    };
+    const Case cases[] = {
+        {"a folder on the way swapped for a link",
+         [](const testing::ScratchFolder& s) {
+             std::filesystem::rename(s / "found/sub", s / "found/old");
+             std::filesystem::create_directory_symlink(s / "outside", s / "found/sub");
+         },
+         DisposalOutcome::Kind::Stays, "found/old/a.tmp"},
+        {"the starting folder swapped for a link",
+         [](const testing::ScratchFolder& s) {
+             std::filesystem::rename(s / "found", s / "was");
+             std::filesystem::create_directory_symlink(s / "outside", s / "found");
+         },
+         DisposalOutcome::Kind::Stays, "was/sub/a.tmp"},
+        {"the file replaced by another of its name",
+         [](const testing::ScratchFolder& s) {
+             std::filesystem::rename(s / "found/sub/a.tmp", s / "found/sub/b.tmp");
+             s.write("found/sub/a.tmp", "newer");
+         },
+         DisposalOutcome::Kind::Stays, "found/sub/a.tmp"},
+        {"the file replaced by a link",
+         [](const testing::ScratchFolder& s) {
+             std::filesystem::remove(s / "found/sub/a.tmp");
+             std::filesystem::create_symlink(s / "outside/a.tmp", s / "found/sub/a.tmp");
+         },
+         DisposalOutcome::Kind::Stays},
+        {"the file removed",
+         [](const testing::ScratchFolder& s) { std::filesystem::remove(s / "found/sub/a.tmp"); },
+         DisposalOutcome::Kind::Gone},
+        {"its folder removed",
+         [](const testing::ScratchFolder& s) { std::filesystem::remove_all(s / "found/sub"); },
+         DisposalOutcome::Kind::Gone},
+    };
+    for (const DeleteOption option :
+         {DeleteOption::Delete, DeleteOption::Trash, DeleteOption::MoveToFolder}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", option " +
+                         std::to_string(static_cast<int>(option)));
+            std::filesystem::remove_all(scratch / "found");
+            std::filesystem::remove_all(scratch / "was");
+            scratch.write("found/sub/a.tmp", "found");
+            scratch.write("outside/a.tmp", "outside");
+            scratch.write("outside/sub/a.tmp", "outside");
+            const FoundFile row = foundRow(scratch / "found", "sub/a.tmp");
+            c.change(scratch);
+
+            const DisposalOutcome outcome = dispose(option, row, scratch / "moved");
+
+            EXPECT_EQ(outcome.kind(), c.kind) << outcome.reason();
+            if (c.kind == DisposalOutcome::Kind::Stays) {
+                EXPECT_EQ(outcome.reason(), kChangedSinceScan);
+            }
+            EXPECT_EQ(readFile(scratch / "outside/a.tmp"), "outside");
+            EXPECT_EQ(readFile(scratch / "outside/sub/a.tmp"), "outside");
+            EXPECT_FALSE(exists(scratch / "data/Trash/files/a.tmp"));
+            EXPECT_FALSE(exists(scratch / "moved/a.tmp"));
+            if (!c.kept.empty()) {
+                EXPECT_TRUE(readFile(scratch / c.kept) == "found" ||
+                            readFile(scratch / c.kept) == "newer");
+            }
+        }
+    }
+}
+
+TEST_F(LinuxFileOperationsTest, AMoveNeverReplacesAFileInTheFolder) {
+    scratch.write("moved/x.log", "already there");
+    scratch.write("one/x.log", "first");
+    scratch.write("two/x.log", "second");
+    scratch.write("moved/y.log", "in the folder itself");
+    const auto session = files.startDisposal(DeleteOption::MoveToFolder, scratch / "moved/");
+
+    EXPECT_TRUE(session->dispose(foundRow(scratch.path(), "one/x.log")).disposedOf());
+    EXPECT_TRUE(session->dispose(foundRow(scratch.path(), "two/x.log")).disposedOf());
+    const DisposalOutcome itself = session->dispose(foundRow(scratch.path(), "moved/y.log"));
+
+    EXPECT_EQ(readFile(scratch / "moved/x.log"), "already there");
+    EXPECT_EQ(readFile(scratch / "moved/x (2).log"), "first");
+    EXPECT_EQ(readFile(scratch / "moved/x (3).log"), "second");
+    EXPECT_EQ(itself.kind(), DisposalOutcome::Kind::Stays);
+    EXPECT_EQ(itself.reason(), kAlreadyInFolder);
+    EXPECT_EQ(readFile(scratch / "moved/y.log"), "in the folder itself");
+    EXPECT_EQ(entriesIn(scratch / "moved"), 4u);
+}
+
+TEST_F(LinuxFileOperationsTest, AFolderThatCannotBeMadeLeavesTheFile) {
+    scratch.write("plain", "a file, not a folder");
+    const std::string file = scratch.write("x.log", "stays");
+    for (const std::string& folder : {scratch / "plain", scratch / "plain/sub", std::string()}) {
+        SCOPED_TRACE(folder);
+        const DisposalOutcome outcome =
+            dispose(DeleteOption::MoveToFolder, foundRow(scratch.path(), "x.log"), folder);
+        EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
+        EXPECT_NE(outcome.reason().find(folder.empty() ? "no folder" : "cannot be created"),
+                  std::string::npos)
+            << outcome.reason();
         EXPECT_EQ(readFile(file), "stays");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(scratch / "target/x.log"));
-    EXPECT_FALSE(files.moveIntoFolder(scratch / "missing.log", scratch / "target").ok());
 }
 
 TEST_F(LinuxFileOperationsTest, MovesAcrossFilesystemsByCopyThenRemoval) {
@@ -93,19 +205,19 @@ TEST_F(LinuxFileOperationsTest, MovesAcrossFilesystemsByCopyThenRemoval) {
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file);
     scratch.write("volume/moved/data.bin", "older copy");
 
-    const Outcome outcome = files.moveIntoFolder(file, volume + "/moved");
+    const DisposalOutcome outcome = dispose(
+        DeleteOption::MoveToFolder, foundRow(scratch.path(), "data.bin"), volume + "/moved");
 
-    ASSERT_TRUE(outcome.ok()) << outcome.reason();
+    ASSERT_TRUE(outcome.disposedOf()) << outcome.reason();
     EXPECT_FALSE(exists(file));
-    const std::string moved = volume + "/moved/data.bin";
+    EXPECT_EQ(readFile(volume + "/moved/data.bin"), "older copy");
+    const std::string moved = volume + "/moved/data (2).bin";
     EXPECT_EQ(readFile(moved), std::string(300000, 'd'));
     struct stat status {};
     ASSERT_EQ(stat(moved.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(std::filesystem::last_write_time(moved), modified);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(volume + "/moved"),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(entriesIn(volume + "/moved"), 2u);
 }
 
 TEST_F(LinuxFileOperationsTest, AFailedCopyAcrossFilesystemsLeavesNoTraceButTheSource) {
@@ -118,15 +230,73 @@ TEST_F(LinuxFileOperationsTest, AFailedCopyAcrossFilesystemsLeavesNoTraceButTheS
     const std::string file = scratch.write("big.bin", contents);
     scratch.write("volume/big.bin", "earlier");
 
-    const Outcome outcome = files.moveIntoFolder(file, volume);
+    const DisposalOutcome outcome =
+        dispose(DeleteOption::MoveToFolder, foundRow(scratch.path(), "big.bin"), volume);
 
-    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
     EXPECT_NE(outcome.reason().find("No space left"), std::string::npos) << outcome.reason();
     EXPECT_EQ(readFile(file), contents);
     EXPECT_EQ(readFile(volume + "/big.bin"), "earlier");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(volume),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(entriesIn(volume), 1u);
+}
+
+// A child process that holds the file open until it is killed.
+class FileHolder {
+public:
+    explicit FileHolder(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0) {
+            return;
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            prctl(PR_SET_NAME, "holder", 0, 0, 0);
+            const int fd = open(path.c_str(), O_RDONLY);
+            (void)!write(ready[1], fd >= 0 ? "y" : "n", 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = 'n';
+        held_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
+        close(ready[0]);
+    }
+    ~FileHolder() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+    }
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+
+    bool held() const { return held_; }
+    pid_t id() const { return child_; }
+
+private:
+    pid_t child_ = -1;
+    bool held_ = false;
+};
+
+TEST_F(LinuxFileOperationsTest, AFileHeldOpenByAnotherProcessStays) {
+    const std::string file = scratch.write("in use.tmp", "busy");
+    const std::string free = scratch.write("free.tmp", "idle");
+    const FileHolder holder(file);
+    ASSERT_TRUE(holder.held());
+
+    for (const DeleteOption option :
+         {DeleteOption::Delete, DeleteOption::Trash, DeleteOption::MoveToFolder}) {
+        SCOPED_TRACE(static_cast<int>(option));
+        const DisposalOutcome outcome =
+            dispose(option, foundRow(scratch.path(), "in use.tmp"), scratch / "moved");
+        EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
+        EXPECT_EQ(outcome.reason(),
+                  "In use by holder (process " + std::to_string(holder.id()) + ")");
+        EXPECT_EQ(readFile(file), "busy");
+    }
+    EXPECT_TRUE(dispose(DeleteOption::Delete, foundRow(scratch.path(), "free.tmp")).disposedOf());
+    const auto index = ProcOpenFiles::read();
+    EXPECT_GT(index->size(), 0u);
 }
 
 }  // namespace

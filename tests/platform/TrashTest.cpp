@@ -1,5 +1,6 @@
 // The Trash: entries in the home trash with their info files, unique names, a volume's own
 // trash, refusals that leave the file in place, and a check against trash-cli where installed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <regex>
 
+#include "FoundRow.h"
 #include "ScratchFolder.h"
+#include "platform/linux/LinuxFileOperations.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/Trash.h"
 #include "platform/linux/TrashInfo.h"
@@ -53,6 +56,19 @@ TEST(TrashInfoTest, EntryNamesFitWithTheInfoExtension) {
 
 class TrashTest : public ::testing::Test {
 protected:
+    // Sends the file to the Trash as a clean does: from its open folder.
+    Outcome trashFile(const std::string& path) {
+        const std::string folder = parentOf(path);
+        const std::string name = nameOf(path);
+        UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat status {};
+        if (!fd.valid() || fstatat(fd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return Outcome::failure("missing");
+        }
+        return trash.moveIntoTrash(fd.get(), name, status.st_dev,
+                                   realLocation(folder) + "/" + name);
+    }
+
     testing::ScratchFolder scratch;
     testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch / "data"};
     std::string trashFolder = scratch / "data/Trash";
@@ -64,7 +80,7 @@ TEST_F(TrashTest, MovesTheFileIntoTheHomeTrashWithItsInfo) {
     const std::string file = scratch.write("from/" + name, "contents");
     const std::time_t before = std::time(nullptr);
 
-    const Outcome outcome = trash.moveToTrash(file);
+    const Outcome outcome = trashFile(file);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_FALSE(exists(file));
@@ -93,8 +109,8 @@ TEST_F(TrashTest, NeverReusesANameAlreadyInTheTrash) {
     // A leftover entry without an info file must not be overwritten either.
     scratch.write("data/Trash/files/x.log.2", "leftover");
 
-    ASSERT_TRUE(trash.moveToTrash(first).ok());
-    const Outcome outcome = trash.moveToTrash(second);
+    ASSERT_TRUE(trashFile(first).ok());
+    const Outcome outcome = trashFile(second);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_EQ(readFile(trashFolder + "/files/x.log"), "first");
@@ -105,29 +121,27 @@ TEST_F(TrashTest, NeverReusesANameAlreadyInTheTrash) {
     EXPECT_FALSE(exists(trashFolder + "/info/x.log.2.trashinfo"));
 }
 
-TEST_F(TrashTest, RecordsTheRealFolderEvenWhenALinkOnTheWayChanges) {
+TEST_F(TrashTest, RecordsTheRealPathOfAStartingFolderReachedThroughALink) {
     const std::string real = realLocation(scratch.path());
     const std::string link = scratch / "link";
-    scratch.write("first/a.tmp");
-    scratch.write("second/b.tmp");
-    std::filesystem::create_directory_symlink(scratch / "first", link);
-    ASSERT_TRUE(trash.moveToTrash(link + "/a.tmp").ok());
-    std::filesystem::remove(link);
-    std::filesystem::create_directory_symlink(scratch / "second", link);
+    scratch.write("first/sub/a.tmp");
+    std::filesystem::create_directory_symlink(scratch.path(), link);
+    LinuxFileOperations files;
 
-    ASSERT_TRUE(trash.moveToTrash(link + "/b.tmp").ok());
+    const DisposalOutcome outcome = files.startDisposal(DeleteOption::Trash, {})
+                                        ->dispose(testing::foundRow(link + "/first", "sub/a.tmp"));
 
-    EXPECT_NE(readFile(trashFolder + "/info/a.tmp.trashinfo").find(real + "/first/a.tmp\n"),
-              std::string::npos);
-    EXPECT_NE(readFile(trashFolder + "/info/b.tmp.trashinfo").find(real + "/second/b.tmp\n"),
+    ASSERT_TRUE(outcome.disposedOf()) << outcome.reason();
+    EXPECT_NE(readFile(trashFolder + "/info/a.tmp.trashinfo").find(real + "/first/sub/a.tmp\n"),
               std::string::npos);
 }
 
-TEST_F(TrashTest, RecreatesTheHomeTrashWhenItWasRemovedMeanwhile) {
-    ASSERT_TRUE(trash.moveToTrash(scratch.write("a.tmp")).ok());
+TEST_F(TrashTest, RecreatesTheHomeTrashWhenItWasRemovedBetweenCleans) {
+    ASSERT_TRUE(trashFile(scratch.write("a.tmp")).ok());
     std::filesystem::remove_all(trashFolder);
 
-    const Outcome outcome = trash.moveToTrash(scratch.write("b.tmp"));
+    trash = Trash();
+    const Outcome outcome = trashFile(scratch.write("b.tmp"));
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_TRUE(exists(trashFolder + "/files/b.tmp"));
@@ -138,7 +152,7 @@ TEST_F(TrashTest, KeepsAVeryLongNameWholeInItsInfo) {
     const std::string name = std::string(250, 'n');
     const std::string file = scratch.write(name);
 
-    const Outcome outcome = trash.moveToTrash(file);
+    const Outcome outcome = trashFile(file);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
     const std::string entry = trashEntryName(name, "");
@@ -147,27 +161,12 @@ TEST_F(TrashTest, KeepsAVeryLongNameWholeInItsInfo) {
               std::string::npos);
 }
 
-TEST_F(TrashTest, LeavesTheFileInPlaceWhenItCannotBeTrashed) {
-    const std::string folder = scratch.path() + "/folder";
-    std::filesystem::create_directories(folder);
-    struct Case {
-        const char* what;
-        std::string path;
-    };
-    const Case cases[] = {{"a missing file", scratch / "missing.tmp"}, {"a folder", folder}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Outcome outcome = trash.moveToTrash(c.path);
-        EXPECT_FALSE(outcome.ok());
-        EXPECT_NE(outcome.reason().find(c.path), std::string::npos) << outcome.reason();
-    }
-    EXPECT_TRUE(exists(folder));
-
+TEST_F(TrashTest, LeavesTheFileInPlaceWhenTheHomeTrashCannotBeMade) {
     // The home trash cannot be created where a plain file stands in the way.
     scratch.write("blocked", "not a folder");
     testing::ScopedEnvironment blocked("XDG_DATA_HOME", scratch / "blocked/data");
     const std::string file = scratch.write("keep.tmp", "kept");
-    const Outcome outcome = trash.moveToTrash(file);
+    const Outcome outcome = trashFile(file);
     EXPECT_FALSE(outcome.ok());
     EXPECT_NE(outcome.reason().find("Not a directory"), std::string::npos) << outcome.reason();
     EXPECT_EQ(readFile(file), "kept");
@@ -181,7 +180,7 @@ TEST_F(TrashTest, UsesTheTrashAtTheTopOfAnotherVolume) {
     const std::string uid = std::to_string(getuid());
     const std::string file = scratch.write("volume/sub dir/v.tmp", "on the volume");
 
-    const Outcome outcome = trash.moveToTrash(file);
+    const Outcome outcome = trashFile(file);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
     const std::string own = volume + "/.Trash-" + uid;
@@ -193,18 +192,21 @@ TEST_F(TrashTest, UsesTheTrashAtTheTopOfAnotherVolume) {
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_FALSE(exists(trashFolder + "/files/v.tmp"));
 
-    // A shared .Trash with the sticky bit takes precedence, one folder per user.
+    // In the next clean, a shared .Trash with the sticky bit takes precedence, one folder
+    // per user.
     std::filesystem::create_directory(volume + "/.Trash");
     chmod((volume + "/.Trash").c_str(), 01777);
-    ASSERT_TRUE(trash.moveToTrash(scratch.write("volume/w.tmp")).ok());
+    trash = Trash();
+    ASSERT_TRUE(trashFile(scratch.write("volume/w.tmp")).ok());
     EXPECT_TRUE(exists(volume + "/.Trash/" + uid + "/files/w.tmp"));
 
     // Without the sticky bit it is not used; a .Trash-uid that is not a folder is refused.
     chmod((volume + "/.Trash").c_str(), 0777);
+    trash = Trash();
     std::filesystem::remove_all(own);
     scratch.write("volume/.Trash-" + uid, "in the way");
     const std::string kept = scratch.write("volume/k.tmp", "kept");
-    const Outcome refused = trash.moveToTrash(kept);
+    const Outcome refused = trashFile(kept);
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(readFile(kept), "kept");
     EXPECT_FALSE(exists(volume + "/.Trash/" + uid + "/files/k.tmp"));
@@ -234,7 +236,7 @@ TEST_F(TrashTest, TrashCliListsAndRestoresOurEntries) {
     const std::string home = realLocation(scratch.path());
     const std::string name = "odd name %\xC3\xA9.tmp";
     const std::string file = scratch.write(name, "restore me");
-    ASSERT_TRUE(trash.moveToTrash(file).ok());
+    ASSERT_TRUE(trashFile(file).ok());
     const std::string date =
         readFile(trashFolder + "/info/" + name + ".trashinfo")
             .substr(

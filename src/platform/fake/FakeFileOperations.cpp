@@ -85,31 +85,65 @@ const std::string* FakeFileOperations::record(Kind kind, const std::string& path
     return failure == failures_.end() ? nullptr : &failure->second;
 }
 
-Outcome FakeFileOperations::deleteFile(const std::string& path) {
-    if (const std::string* reason = record(Kind::Delete, path, {})) {
-        return Outcome::failure(*reason);
-    }
-    if (::unlink(path.c_str()) != 0) {
-        return fromErrno(errno);
-    }
-    return Outcome::success();
-}
+namespace {
 
-Outcome FakeFileOperations::moveToTrash(const std::string& path) {
-    if (const std::string* reason = record(Kind::Trash, path, {})) {
-        return Outcome::failure(*reason);
-    }
-    if (trashFolder_.empty()) {
-        return Outcome::failure("The Trash is not available");
-    }
-    return moveInto(path, trashFolder_);
-}
+class FakeDisposalSession : public DisposalSession {
+public:
+    FakeDisposalSession(FakeFileOperations& owner, DeleteOption option, std::string folder,
+                        std::string trashFolder)
+        : owner_(owner),
+          option_(option),
+          folder_(std::move(folder)),
+          trashFolder_(std::move(trashFolder)) {}
 
-Outcome FakeFileOperations::moveIntoFolder(const std::string& path, const std::string& folder) {
-    if (const std::string* reason = record(Kind::MoveIntoFolder, path, folder)) {
-        return Outcome::failure(*reason);
+    DisposalOutcome dispose(const FoundFile& file) override {
+        const std::string path = file.path();
+        const FakeFileOperations::Kind kind =
+            option_ == DeleteOption::Delete  ? FakeFileOperations::Kind::Delete
+            : option_ == DeleteOption::Trash ? FakeFileOperations::Kind::Trash
+                                             : FakeFileOperations::Kind::MoveIntoFolder;
+        const std::string folder = kind == FakeFileOperations::Kind::MoveIntoFolder ? folder_ : "";
+        if (const std::string* reason = owner_.record(kind, path, folder)) {
+            return DisposalOutcome::stays(*reason);
+        }
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) {
+            return errno == ENOENT ? DisposalOutcome::gone() : stays(fromErrno(errno));
+        }
+        switch (kind) {
+            case FakeFileOperations::Kind::Delete:
+                return ::unlink(path.c_str()) == 0 ? DisposalOutcome::disposed()
+                                                   : stays(fromErrno(errno));
+            case FakeFileOperations::Kind::Trash:
+                if (trashFolder_.empty()) {
+                    return DisposalOutcome::stays("The Trash is not available");
+                }
+                return outcomeOf(moveInto(path, trashFolder_));
+            case FakeFileOperations::Kind::MoveIntoFolder:
+                return outcomeOf(moveInto(path, folder_));
+        }
+        return DisposalOutcome::stays("No disposal option is selected.");
     }
-    return moveInto(path, folder);
+
+private:
+    static DisposalOutcome stays(const Outcome& outcome) {
+        return DisposalOutcome::stays(outcome.reason());
+    }
+    static DisposalOutcome outcomeOf(const Outcome& outcome) {
+        return outcome ? DisposalOutcome::disposed() : stays(outcome);
+    }
+
+    FakeFileOperations& owner_;
+    DeleteOption option_;
+    std::string folder_;
+    std::string trashFolder_;
+};
+
+}  // namespace
+
+std::unique_ptr<DisposalSession> FakeFileOperations::startDisposal(DeleteOption option,
+                                                                   const std::string& folder) {
+    return std::make_unique<FakeDisposalSession>(*this, option, folder, trashFolder_);
 }
 
 }  // namespace korvane

@@ -1,14 +1,16 @@
 // File operations for tests: every call is recorded; chosen paths fail with a chosen reason,
-// the others really delete or move the (temporary) file.
+// the others really delete or move the (temporary) file by its path. A missing file is gone.
 #pragma once
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/FileOperations.h"
+#include "platform/Outcome.h"
 
 namespace korvane {
 
@@ -38,14 +40,14 @@ public:
     /// The calls so far, in order.
     std::vector<Call> calls() const;
 
-    Outcome deleteFile(const std::string& path) override;
-    Outcome moveToTrash(const std::string& path) override;
-    Outcome moveIntoFolder(const std::string& path, const std::string& folder) override;
+    std::unique_ptr<DisposalSession> startDisposal(DeleteOption option,
+                                                   const std::string& folder) override;
 
-private:
-    /// Records the call and returns the planted failure of its path, if any.
+    /// Records the call, waits while the path is held, and returns the planted failure of its
+    /// path, if any.
     const std::string* record(Kind kind, const std::string& path, const std::string& folder);
 
+private:
     std::string trashFolder_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> failures_;

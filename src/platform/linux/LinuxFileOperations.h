@@ -1,20 +1,23 @@
-// Disposal of one file on Linux: unlink, the freedesktop.org Trash, or a move into a folder
-// that also works across filesystems.
+// Disposal of found files on Linux: each file's folder reached again from its starting folder
+// without following links, the file's identity checked there, and then unlinkat, a rename
+// into the freedesktop.org Trash, or a move into a folder that never replaces a file there.
 #pragma once
 
 #include "platform/FileOperations.h"
-#include "platform/linux/Trash.h"
+#include "platform/OpenFiles.h"
 
 namespace korvane {
 
 class LinuxFileOperations : public FileOperations {
 public:
-    Outcome deleteFile(const std::string& path) override;
-    Outcome moveToTrash(const std::string& path) override;
-    Outcome moveIntoFolder(const std::string& path, const std::string& folder) override;
+    /// `openFiles` learns which files are in use, once per clean; by default from /proc.
+    explicit LinuxFileOperations(OpenFilesLookup openFiles = {});
+
+    std::unique_ptr<DisposalSession> startDisposal(DeleteOption option,
+                                                   const std::string& folder) override;
 
 private:
-    Trash trash_;
+    OpenFilesLookup openFiles_;
 };
 
 }  // namespace korvane

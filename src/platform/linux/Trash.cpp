@@ -24,8 +24,8 @@ namespace {
 constexpr int kNumberedAttempts = 100;
 constexpr int kMaxAttempts = 200;
 
-Outcome trashFailure(const std::string& path, const std::string& why) {
-    return Outcome::failure("Cannot move " + path + " to the Trash: " + why);
+Outcome trashFailure(const std::string& why) {
+    return Outcome::failure("Cannot move it to the Trash: " + why);
 }
 
 // Opens the folder name inside parent, creating it when missing; a link is refused.
@@ -44,12 +44,6 @@ UniqueFd openOrCreateFolder(int parent, const std::string& name, mode_t mode, in
 bool isOwnFolder(int fd) {
     struct stat status {};
     return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid();
-}
-
-// A folder that was removed while open has no links left.
-bool isStillLinked(int fd) {
-    struct stat status {};
-    return fstat(fd, &status) == 0 && status.st_nlink > 0;
 }
 
 dev_t deviceOf(int fd) {
@@ -117,8 +111,19 @@ std::string Trash::homeTrashPath() {
     std::string home;
     if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
         home = variable;
-    } else if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir) {
-        home = entry->pw_dir;
+    } else {
+        // getpwuid_r: a clean runs on a worker thread beside other users of the user database.
+        const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::string buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384, '\0');
+        passwd entry{};
+        passwd* found = nullptr;
+        while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+               buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+        }
+        if (found != nullptr && found->pw_dir != nullptr) {
+            home = found->pw_dir;
+        }
     }
     if (home.empty() || home == "/") {
         return "/.local/share/Trash";
@@ -126,34 +131,27 @@ std::string Trash::homeTrashPath() {
     return home + "/.local/share/Trash";
 }
 
-Outcome Trash::openHomeTrash(const std::string& trashPath) {
-    if (home_ && homePath_ == trashPath && isStillLinked(home_->files.get()) &&
-        isStillLinked(home_->info.get())) {
-        return Outcome::success();
-    }
-    home_.reset();
-    if (const int error = makeFolders(trashPath, 0700); error != 0) {
-        return Outcome::failure("the Trash folder " + trashPath +
+Outcome Trash::openHomeTrash() {
+    homePath_ = homeTrashPath();
+    if (const int error = makeFolders(homePath_, 0700); error != 0) {
+        return Outcome::failure("the Trash folder " + homePath_ +
                                 " cannot be created: " + systemError(error));
     }
-    UniqueFd trash(open(trashPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd trash(open(homePath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!trash.valid()) {
-        return Outcome::failure("the Trash folder " + trashPath +
+        return Outcome::failure("the Trash folder " + homePath_ +
                                 " cannot be opened: " + systemError(errno));
     }
-    Folder folder;
     int error = 0;
-    folder.files = openOrCreateFolder(trash.get(), "files", 0700, error);
-    if (folder.files.valid()) {
-        folder.info = openOrCreateFolder(trash.get(), "info", 0700, error);
+    home_.files = openOrCreateFolder(trash.get(), "files", 0700, error);
+    if (home_.files.valid()) {
+        home_.info = openOrCreateFolder(trash.get(), "info", 0700, error);
     }
-    if (!folder.info.valid()) {
-        return Outcome::failure("the Trash folder " + trashPath +
+    if (!home_.info.valid()) {
+        return Outcome::failure("the Trash folder " + homePath_ +
                                 " cannot be used: " + systemError(error));
     }
-    folder.device = deviceOf(folder.files.get());
-    home_ = std::move(folder);
-    homePath_ = trashPath;
+    home_.device = deviceOf(home_.files.get());
     return Outcome::success();
 }
 
@@ -207,68 +205,56 @@ Outcome openVolumeTrash(const std::string& top, UniqueFd& files, UniqueFd& info)
 
 }  // namespace
 
-Outcome Trash::moveToTrash(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    if (path.empty()) {
-        return trashFailure(path, "no file is named");
+Trash::Folder* Trash::folderFor(dev_t device, const std::string& realPath, std::string& why) {
+    if (!homeOpened_) {
+        homeOpened_ = openHomeTrash();
     }
-    const std::string absolute = path.front() == '/' ? path : currentDirectory() + "/" + path;
-    struct stat status {};
-    if (lstat(absolute.c_str(), &status) != 0) {
-        return trashFailure(path, systemError(errno));
+    if (*homeOpened_ && home_.device == device) {
+        return &home_;
     }
-    if (S_ISDIR(status.st_mode)) {
-        return trashFailure(path, "it is a folder");
+    if (!*homeOpened_ && deviceOfNearest(homePath_) == device) {
+        why = homeOpened_->reason();
+        return nullptr;
     }
-    const std::string name = nameOf(absolute);
-    const std::string realFolder = realFolderOf(parentOf(absolute));
-    if (realFolder.empty()) {
-        return trashFailure(path, systemError(errno));
+    if (const auto open = volumes_.find(device); open != volumes_.end()) {
+        return &open->second;
     }
-    const std::string realPath = (realFolder == "/" ? "" : realFolder) + "/" + name;
-
-    const std::string homePath = homeTrashPath();
-    const Outcome home = openHomeTrash(homePath);
-    if (home && home_->device == status.st_dev) {
-        return moveInto(*home_, absolute, realPath, name);
+    if (const auto failed = volumeFailures_.find(device); failed != volumeFailures_.end()) {
+        why = failed->second;
+        return nullptr;
     }
-    if (!home && deviceOfNearest(homePath) == status.st_dev) {
-        return trashFailure(path, home.reason());
-    }
-
     Folder volume;
-    volume.topDirectory = topDirectoryOf(realFolder, status.st_dev);
-    volume.device = status.st_dev;
-    if (const Outcome opened = openVolumeTrash(volume.topDirectory, volume.files, volume.info);
-        !opened) {
-        return trashFailure(path, opened.reason());
+    volume.topDirectory = topDirectoryOf(parentOf(realPath), device);
+    volume.device = device;
+    Outcome opened = openVolumeTrash(volume.topDirectory, volume.files, volume.info);
+    if (opened && deviceOf(volume.files.get()) != device) {
+        opened =
+            Outcome::failure("the Trash of " + volume.topDirectory + " lies on another filesystem");
     }
-    return moveInto(volume, absolute, realPath, name);
+    if (!opened) {
+        why = opened.reason();
+        volumeFailures_.emplace(device, why);
+        return nullptr;
+    }
+    return &volumes_.emplace(device, std::move(volume)).first->second;
 }
 
-std::string Trash::realFolderOf(const std::string& folder) {
-    // The files of a clean come folder by folder: resolving each folder once saves a lookup of
-    // every link on its path per file. The folder's identity tells when the answer went stale.
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0) {
-        return {};
+Outcome Trash::moveIntoTrash(int folder, const std::string& name, dev_t device,
+                             const std::string& realPath) {
+    std::string why;
+    Folder* trash = folderFor(device, realPath, why);
+    if (trash == nullptr) {
+        return trashFailure(why);
     }
-    if (folder != lastFolder_ || status.st_dev != lastFolderDevice_ ||
-        status.st_ino != lastFolderInode_) {
-        lastRealFolder_ = realLocation(folder);
-        lastFolder_ = lastRealFolder_.empty() ? std::string() : folder;
-        lastFolderDevice_ = status.st_dev;
-        lastFolderInode_ = status.st_ino;
-    }
-    return lastRealFolder_;
+    return moveInto(*trash, folder, name, realPath);
 }
 
-Outcome Trash::moveInto(Folder& folder, const std::string& source, const std::string& realPath,
-                        const std::string& name) {
+Outcome Trash::moveInto(Folder& folder, int source, const std::string& name,
+                        const std::string& realPath) {
     std::string shownPath = realPath;
-    if (!folder.topDirectory.empty()) {
-        shownPath =
-            realPath.substr(folder.topDirectory == "/" ? 1 : folder.topDirectory.size() + 1);
+    const std::string top = folder.topDirectory == "/" ? "/" : folder.topDirectory + "/";
+    if (!folder.topDirectory.empty() && realPath.starts_with(top)) {
+        shownPath = realPath.substr(top.size());
     }
     const std::string infoText =
         trashInfoText(encodeTrashInfoPath(shownPath), formatDeletionDate(std::time(nullptr)));
@@ -291,8 +277,7 @@ Outcome Trash::moveInto(Folder& folder, const std::string& source, const std::st
             if (errno == EEXIST) {
                 continue;
             }
-            return trashFailure(source,
-                                "its Trash information cannot be written: " + systemError(errno));
+            return trashFailure("its Trash information cannot be written: " + systemError(errno));
         }
         int error = writeWhole(infoFile.get(), infoText) ? 0 : errno;
         if (close(infoFile.release()) != 0 && error == 0) {
@@ -300,12 +285,11 @@ Outcome Trash::moveInto(Folder& folder, const std::string& source, const std::st
         }
         if (error != 0) {
             unlinkat(folder.info.get(), infoName.c_str(), 0);
-            return trashFailure(source,
-                                "its Trash information cannot be written: " + systemError(error));
+            return trashFailure("its Trash information cannot be written: " + systemError(error));
         }
 
-        if (renameat2(AT_FDCWD, source.c_str(), folder.files.get(), entry.c_str(),
-                      RENAME_NOREPLACE) == 0) {
+        if (renameat2(source, name.c_str(), folder.files.get(), entry.c_str(), RENAME_NOREPLACE) ==
+            0) {
             return Outcome::success();
         }
         error = errno;
@@ -314,7 +298,7 @@ Outcome Trash::moveInto(Folder& folder, const std::string& source, const std::st
             struct stat existing {};
             if (fstatat(folder.files.get(), entry.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
                 error = EEXIST;
-            } else if (renameat(AT_FDCWD, source.c_str(), folder.files.get(), entry.c_str()) == 0) {
+            } else if (renameat(source, name.c_str(), folder.files.get(), entry.c_str()) == 0) {
                 return Outcome::success();
             } else {
                 error = errno;
@@ -322,10 +306,10 @@ Outcome Trash::moveInto(Folder& folder, const std::string& source, const std::st
         }
         unlinkat(folder.info.get(), infoName.c_str(), 0);
         if (error != EEXIST) {
-            return trashFailure(source, systemError(error));
+            return trashFailure(systemError(error));
         }
     }
-    return trashFailure(source, "the Trash has no free name for it");
+    return trashFailure("the Trash has no free name for it");
 }
 
 }  // namespace korvane

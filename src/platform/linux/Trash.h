@@ -1,10 +1,12 @@
 // The user's Trash as freedesktop.org's Trash specification 1.0 lays it out: the home trash
-// for files on its own filesystem, and a trash at the top of any other volume.
+// for files on its own filesystem, and a trash at the top of any other volume. One Trash
+// object serves one clean: the trash folders it opens stay open until it is destroyed, so a
+// removable drive is never kept busy between cleans.
 #pragma once
 
 #include <sys/types.h>
 
-#include <mutex>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -15,9 +17,11 @@ namespace korvane {
 
 class Trash {
 public:
-    /// Moves the file (never a folder) into the trash of its volume under a name no earlier
-    /// entry uses, after writing its .trashinfo file. On failure the file stays where it was.
-    Outcome moveToTrash(const std::string& path);
+    /// Moves the entry `name` of the open folder `folder`, a file on `device` whose real path
+    /// is `realPath`, into the trash of its volume under a name no earlier entry uses, after
+    /// writing its .trashinfo file. On failure the file stays where it was.
+    Outcome moveIntoTrash(int folder, const std::string& name, dev_t device,
+                          const std::string& realPath);
 
     /// The home trash folder: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
     static std::string homeTrashPath();
@@ -31,21 +35,19 @@ private:
         std::string topDirectory;  // empty for the home trash, whose paths are absolute
     };
 
-    Outcome openHomeTrash(const std::string& trashPath);
-    std::string realFolderOf(const std::string& folder);
-    Outcome moveInto(Folder& folder, const std::string& source, const std::string& realPath,
-                     const std::string& name);
+    // The trash for a file on the device, opened on first use; nullptr with `why` set when
+    // there is none.
+    Folder* folderFor(dev_t device, const std::string& realPath, std::string& why);
+    Outcome openHomeTrash();
+    Outcome moveInto(Folder& folder, int source, const std::string& name,
+                     const std::string& realPath);
 
-    std::mutex mutex_;
-    // The home trash stays open between files; a volume's trash is opened per file so that
-    // the program never keeps a removable drive busy.
-    std::optional<Folder> home_;
+    std::optional<Outcome> homeOpened_;
     std::string homePath_;
-    // The folder resolved last, with its device and inode when it was resolved.
-    std::string lastFolder_;
-    std::string lastRealFolder_;
-    dev_t lastFolderDevice_ = 0;
-    ino_t lastFolderInode_ = 0;
+    Folder home_;
+    // The trash of each other volume met in this clean, or why it cannot be used.
+    std::map<dev_t, Folder> volumes_;
+    std::map<dev_t, std::string> volumeFailures_;
 };
 
 }  // namespace korvane

@@ -1,0 +1,50 @@
+// The folder for moved files during one clean: made and opened once, and never a file in it
+// replaced. A taken name gets the next free "name (N).ext", claimed without a race; a move to
+// another filesystem copies, makes the copy durable, puts it in place the same way, and only
+// then removes the original, while it is still the file that was copied.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/FileOperations.h"
+#include "platform/linux/UniqueFd.h"
+
+namespace korvane {
+
+/// The name's numbered form for a second copy: "x (2).tmp", "x (3)" for "x", ".rc (2)" for
+/// ".rc"; the part before the number is cut at a character boundary so the name fits 255 bytes.
+/// Number 1 is the name itself.
+std::string numberedName(const std::string& name, unsigned number);
+
+class MoveTarget {
+public:
+    explicit MoveTarget(std::string folder) : folder_(std::move(folder)) {}
+
+    /// Moves the entry `name` of the open folder `from` (whose identity is `fromStatus`) into
+    /// the target. `file` is the entry's identity, checked by the caller just before.
+    DisposalOutcome moveFrom(int from, const struct stat& fromStatus, const std::string& name,
+                             const struct stat& file);
+
+private:
+    // Makes and opens the folder on first use; the answer holds for the whole clean.
+    bool open();
+    // Moves the entry `name` of `from` into the target under the first free numbered name,
+    // by renaming, or by linking where the filesystem cannot refuse to replace. 0 or the error.
+    int place(int from, const std::string& name, const std::string& wanted);
+    DisposalOutcome moveAcross(int from, const std::string& name, const struct stat& file);
+    DisposalOutcome failure(const std::string& why) const;
+
+    std::string folder_;
+    std::optional<bool> opened_;
+    std::string openFailure_;
+    UniqueFd target_;
+    struct stat status_ {};
+    // The number to try first for a name, so many files of one name cost one attempt each.
+    std::unordered_map<std::string, unsigned> nextNumber_;
+};
+
+}  // namespace korvane

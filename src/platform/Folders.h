@@ -3,10 +3,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace korvane {
 
 enum class SpecialFolder { Temp, InternetCache, Cookies };
+
+/// One starting folder of a special folder.
+struct SpecialFolderWalk {
+    /// The folder, ending in '/'.
+    std::string folder;
+    /// Empty: every file of the folder's tree ("*.*"). Otherwise exactly these names directly
+    /// in the folder, which is not descended into.
+    std::vector<std::string> exactNames;
+};
 
 class Folders {
 public:
@@ -16,8 +26,9 @@ public:
     virtual std::string configDirectory() const = 0;
     /// The full path of the settings file KRVANE.INI inside the configuration folder.
     virtual std::string settingsFile() const = 0;
-    /// The built-in folder of a special folder, ending in '/'.
-    virtual std::string builtInFolder(SpecialFolder folder) const = 0;
+    /// Where a special folder lies when [Locations] says "Default": the temporary folder, the
+    /// browsers' cache folders, the browsers' cookie stores; none when there is nothing.
+    virtual std::vector<SpecialFolderWalk> builtInWalks(SpecialFolder folder) const = 0;
     /// The process's current directory, ending in '/'.
     virtual std::string currentDirectory() const = 0;
     /// The folder into which "Move Them To This Folder:" moves files until the user picks

@@ -3,9 +3,12 @@
 // others are held until the walk ends, so the rows come in the order of one walk per pattern.
 #include "scan/ScanRun.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -32,6 +35,30 @@ const char* statusTextOf(SpecialFolder folder) {
     return "Scanning: Temp";
 }
 
+/// A starting folder as a walk takes it: one that is a symbolic link is resolved once, to its
+/// real location, so the walk (which never follows a link) searches what the user named, and a
+/// clean later reaches the rows' files from a folder that is no link. Ends in '/'.
+std::string startingFolder(const std::string& folder) {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    struct stat status {};
+    if (trimmed.empty() || ::lstat(trimmed.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return folder;
+    }
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(trimmed.c_str(), nullptr),
+                                                           &std::free);
+    if (!real) {
+        return folder;
+    }
+    std::string resolved(real.get());
+    if (resolved.back() != '/') {
+        resolved.push_back('/');
+    }
+    return resolved;
+}
+
 /// Turns found files into rows, hands them to the sink in batches and keeps the total.
 class RowCollector : public FinderVisitor {
 public:
@@ -43,10 +70,13 @@ public:
     /// false when a stop request ended it.
     bool walk(const std::string& folder, const std::vector<WildcardPattern>& patterns,
               const std::string& firstStatus, const FinderOptions& options = {}) {
-        sink_.status(firstStatus);
+        if (!firstStatus.empty()) {
+            sink_.status(firstStatus);
+        }
         held_.assign(patterns.size() - 1, {});
         lastSerial_ = 0;
-        const bool complete = findFilesForPatterns(folder, patterns, *this, options);
+        const bool complete =
+            findFilesForPatterns(startingFolder(folder), patterns, *this, options);
         flush();
         if (!complete) {
             held_.clear();
@@ -68,6 +98,41 @@ public:
         }
         held_.clear();
         return true;
+    }
+
+    /// Lists the files of exactly these names directly in the folder, without descending;
+    /// each must be a regular file. Returns false when a stop request came.
+    bool listExact(const std::string& folder, const std::vector<std::string>& names) {
+        const std::string start = startingFolder(folder);
+        std::string openPath = start;
+        while (openPath.size() > 1 && openPath.back() == '/') {
+            openPath.pop_back();
+        }
+        const int fd = ::open(openPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return !stopRequested();
+        }
+        directory_ = std::make_shared<const std::string>(start);
+        lastSerial_ = 0;
+        for (const std::string& name : names) {
+            struct stat status {};
+            if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(status.st_mode)) {
+                continue;
+            }
+            FoundFile row{directory_,
+                          name,
+                          static_cast<std::uint64_t>(status.st_size),
+                          imageIndex_,
+                          static_cast<std::uint32_t>(start.size()),
+                          static_cast<std::uint64_t>(status.st_dev),
+                          static_cast<std::uint64_t>(status.st_ino)};
+            count(row);
+            batch_.push_back(std::move(row));
+        }
+        ::close(fd);
+        flush();
+        return !stopRequested();
     }
 
     bool fileFound(std::size_t patternIndex, const std::string& directory,
@@ -204,10 +269,10 @@ std::int64_t thresholdMegabytes(std::string_view text) {
     return megabytes ? *megabytes : kDefaultThresholdMegabytes;
 }
 
-std::string specialFolderDirectory(SpecialFolder folder, const std::string& location,
-                                   const Folders& folders) {
+std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const std::string& location,
+                                                  const Folders& folders) {
     if (location == kDefaultLocation) {
-        return folders.builtInFolder(folder);
+        return folders.builtInWalks(folder);
     }
     if (location.empty()) {
         return {};
@@ -217,7 +282,7 @@ std::string specialFolderDirectory(SpecialFolder folder, const std::string& loca
     if (directory.back() != '/') {
         directory.push_back('/');
     }
-    return directory;
+    return {{directory, {}}};
 }
 
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
@@ -263,18 +328,21 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
             continue;
         }
         const SpecialFolder folder = kSpecialFolders[index];
-        const std::string directory =
-            specialFolderDirectory(folder, choices.locations[index], folders);
         // The temporary folder is shared by every user and service: only the user's own files
         // are listed there, and other users' folders are never entered.
         FinderOptions options;
         if (folder == SpecialFolder::Temp) {
             options.owner = static_cast<std::uint32_t>(::geteuid());
         }
-        if (directory.empty()) {
-            sink.status(statusTextOf(folder));
-        } else if (!collector.walk(directory, everything, statusTextOf(folder), options)) {
-            goOn = false;
+        sink.status(statusTextOf(folder));
+        for (const SpecialFolderWalk& walk :
+             specialFolderWalks(folder, choices.locations[index], folders)) {
+            goOn = !collector.stopRequested() &&
+                   (walk.exactNames.empty() ? collector.walk(walk.folder, everything, {}, options)
+                                            : collector.listExact(walk.folder, walk.exactNames));
+            if (!goOn) {
+                break;
+            }
         }
     }
 

@@ -75,7 +75,9 @@ struct ScanOutcome {
 
 /// Runs a scan: rows go to the sink as they are found, the status texts as each step begins,
 /// and "Total Files: <n>k" last (also after a stop). A stop request is honoured between
-/// folders and files.
+/// folders and files. A starting folder that is a symbolic link is taken as the folder it leads
+/// to (the rows name that folder); below it no link is followed. In the temporary folder only
+/// the user's own files are listed.
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
                     ScanSink& sink, std::stop_token stop = {});
 
@@ -95,10 +97,10 @@ std::string totalFilesText(std::uint64_t kilobytes);
 /// The threshold in megabytes that the free-space condition uses for a threshold text.
 std::int64_t thresholdMegabytes(std::string_view text);
 
-/// The folder a special folder's [Locations] value sends a run to: the built-in folder for
-/// "Default" (exact case), else the value as a folder (relative ones taken from the current
-/// directory) ending in '/'; empty when the value is empty, and such a folder is not searched.
-std::string specialFolderDirectory(SpecialFolder folder, const std::string& location,
-                                   const Folders& folders);
+/// Where a special folder's [Locations] value sends a run: the built-in walks for "Default"
+/// (exact case), else the value as one folder walked whole (relative ones taken from the
+/// current directory) ending in '/'; none when the value is empty.
+std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const std::string& location,
+                                                  const Folders& folders);
 
 }  // namespace korvane

@@ -232,9 +232,11 @@ TEST_F(ScanRunTest, LocationValuesPickTheFolder) {
         {"/abs/olute/", "/abs/olute/"},          {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(specialFolderDirectory(SpecialFolder::Temp, c.location, *fake.folders),
-                  c.directory)
+        const std::vector<SpecialFolderWalk> walks =
+            specialFolderWalks(SpecialFolder::Temp, c.location, *fake.folders);
+        EXPECT_EQ(walks.empty() ? "" : walks.front().folder, c.directory)
             << '"' << c.location << '"';
+        EXPECT_LE(walks.size(), 1u);
     }
 
     // The rows of a value without a final '/' have it added; an empty value searches nothing.
@@ -281,6 +283,81 @@ TEST_F(ScanRunTest, TempListsOnlyTheUsersOwnFiles) {
                 "status Scanning: Temp", "row " + tree.path(base + "/mine.tmp") + " 0k",
                 "row " + tree.path(base + "/sub/deep.tmp") + " 0k", "status Total Files: 0k"}));
     }
+}
+
+// A special folder made of several walks: whole trees and exact names directly in a folder.
+// Each row starts at its own walk's folder, which is what a clean reaches the file from.
+TEST_F(ScanRunTest, SpecialFolderOfSeveralWalks) {
+    tree.file("one/a.dat", 2048);
+    tree.file("one/sub/b.dat");
+    tree.file("two/c.dat");
+    tree.file("profile/Cookies", 1024);
+    tree.file("profile/Cookies-journal");
+    tree.file("profile/History");
+    tree.file("profile/sub/Cookies");
+    tree.folder("profile/Cookies-wal");  // a folder of a cookie file's name is no file
+    tree.link("profile/Cookies-shm", "History");
+    fake.folders->setBuiltInWalks(
+        SpecialFolder::InternetCache,
+        {{tree.path("one/"), {}}, {tree.path("missing/"), {}}, {tree.path("two/"), {}}});
+    fake.folders->setBuiltInWalks(
+        SpecialFolder::Cookies,
+        {{tree.path("profile/"), {"Cookies", "Cookies-journal", "Cookies-wal", "Cookies-shm"}}});
+    fake.folders->setBuiltInWalks(SpecialFolder::Temp, {});
+    choices.drives.clear();
+    choices.specialFolders = {true, true, true};
+    const ScanOutcome outcome = run();
+    EXPECT_EQ(
+        sink.events,
+        (std::vector<std::string>{
+            "status Scanning: Temp", "status Scanning: Cache",
+            "row " + tree.path("one/a.dat") + " 2k", "row " + tree.path("one/sub/b.dat") + " 0k",
+            "row " + tree.path("two/c.dat") + " 0k", "status Scanning: Cookies",
+            "row " + tree.path("profile/Cookies") + " 1k",
+            "row " + tree.path("profile/Cookies-journal") + " 0k", "status Total Files: 3k"}));
+    EXPECT_EQ(outcome.rowCount, 5u);
+    const std::size_t roots[] = {tree.path("one/").size(), tree.path("one/").size(),
+                                 tree.path("two/").size(), tree.path("profile/").size(),
+                                 tree.path("profile/").size()};
+    for (std::size_t index = 0; index < sink.rows.size(); ++index) {
+        EXPECT_EQ(sink.rows[index].rootLength, roots[index]) << index;
+        EXPECT_NE(sink.rows[index].inode, 0u);
+    }
+}
+
+// A starting folder that is a symbolic link (a ~/.cache moved to another disk) is searched
+// where it leads, named by its real location; links below it are still never followed.
+TEST_F(ScanRunTest, AStartingFolderThatIsALinkIsSearched) {
+    tree.file("real/r.dat");
+    tree.file("real/sub/s.dat");
+    tree.file("outside/o.dat");
+    tree.link("real/to-outside", "../outside");
+    tree.link("cache-link", "real");
+    tree.link("chain", "cache-link/");
+    const std::string real = tree.path("real/");
+    const std::vector<std::string> expected = {"status Scanning: Cache", "row " + real + "r.dat 0k",
+                                               "row " + real + "sub/s.dat 0k",
+                                               "status Total Files: 0k"};
+    choices.drives.clear();
+    choices.specialFolders = {false, true, false};
+    for (const std::string& location :
+         {std::string("Default"), tree.path("cache-link"), tree.path("chain/")}) {
+        SCOPED_TRACE(location);
+        fake.folders->setBuiltInFolder(SpecialFolder::InternetCache, tree.path("cache-link"));
+        choices.locations[1] = location;
+        sink.events.clear();
+        sink.rows.clear();
+        run();
+        EXPECT_EQ(sink.events, expected);
+        ASSERT_EQ(sink.rows.size(), 2u);
+        EXPECT_EQ(sink.rows[1].rootLength, real.size());
+    }
+
+    sink.events.clear();
+    ScanFolders({tree.path("chain")}, {"*.dat"}, 1, sink);
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"status Scanning: *.dat", "row " + real + "r.dat 0k",
+                                        "row " + real + "sub/s.dat 0k", "status Total Files: 0k"}));
 }
 
 TEST_F(ScanRunTest, StopEndsTheRunAndDropsHeldRows) {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/cli/GivenFolders.h"
 #include "platform/Platform.h"
 #include "scan/ScanSettings.h"
 #include "scan/Utf8.h"
@@ -112,6 +113,7 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
     if (request.directories.empty()) {
         return RunScan(choices, *platform.volumes, *platform.folders, sink, std::move(stop));
     }
+    requireReadableFolders(request.directories);
     std::vector<std::string> patterns;
     for (const PatternChoice& choice : choices.patterns) {
         if (choice.ticked) {

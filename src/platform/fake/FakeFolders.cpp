@@ -28,45 +28,30 @@ FakeFolders::FakeFolders(const std::string& baseDirectory) {
         base.pop_back();
     }
     configDirectory_ = base + "/config";
-    temp_ = base + "/Temp/";
-    cache_ = base + "/Temporary Internet Files/";
-    cookies_ = base + "/Cookies/";
     movedFilesFolder_ = base + "/Cleaned";
     autostartDirectory_ = base + "/autostart";
-    for (const std::string* folder : {&configDirectory_, &temp_, &cache_, &cookies_}) {
-        makeFolder(*folder);
+    makeFolder(configDirectory_);
+    const char* names[] = {"/Temp/", "/Temporary Internet Files/", "/Cookies/"};
+    for (std::size_t index = 0; index < walks_.size(); ++index) {
+        walks_[index] = {{base + names[index], {}}};
+        makeFolder(walks_[index].front().folder);
     }
 }
 
 void FakeFolders::setBuiltInFolder(SpecialFolder folder, std::string path) {
-    path = withSlash(std::move(path));
-    switch (folder) {
-        case SpecialFolder::Temp:
-            temp_ = std::move(path);
-            break;
-        case SpecialFolder::InternetCache:
-            cache_ = std::move(path);
-            break;
-        case SpecialFolder::Cookies:
-            cookies_ = std::move(path);
-            break;
-    }
+    setBuiltInWalks(folder, {{withSlash(std::move(path)), {}}});
+}
+
+void FakeFolders::setBuiltInWalks(SpecialFolder folder, std::vector<SpecialFolderWalk> walks) {
+    walks_[static_cast<std::size_t>(folder)] = std::move(walks);
 }
 
 void FakeFolders::setCurrentDirectory(std::string path) {
     currentDirectory_ = withSlash(std::move(path));
 }
 
-std::string FakeFolders::builtInFolder(SpecialFolder folder) const {
-    switch (folder) {
-        case SpecialFolder::Temp:
-            return temp_;
-        case SpecialFolder::InternetCache:
-            return cache_;
-        case SpecialFolder::Cookies:
-            return cookies_;
-    }
-    return temp_;
+std::vector<SpecialFolderWalk> FakeFolders::builtInWalks(SpecialFolder folder) const {
+    return walks_[static_cast<std::size_t>(folder)];
 }
 
 std::string FakeFolders::currentDirectory() const {

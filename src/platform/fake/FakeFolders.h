@@ -1,8 +1,10 @@
 // Well-known folders for tests: a configuration folder and the three special folders inside
-// a base folder the test owns, created on construction.
+// a base folder the test owns, created on construction, each one folder walked whole.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/Folders.h"
 
@@ -14,14 +16,17 @@ public:
     /// creating the folders that do not exist.
     explicit FakeFolders(const std::string& baseDirectory);
 
-    /// Replaces a built-in special folder (a final '/' is added when missing); not created.
+    /// Replaces a built-in special folder by one folder walked whole (a final '/' is added when
+    /// missing); not created.
     void setBuiltInFolder(SpecialFolder folder, std::string path);
+    /// Replaces a built-in special folder by these walks.
+    void setBuiltInWalks(SpecialFolder folder, std::vector<SpecialFolderWalk> walks);
     /// Replaces the current directory reported (a final '/' is added when missing).
     void setCurrentDirectory(std::string path);
 
     std::string configDirectory() const override { return configDirectory_; }
     std::string settingsFile() const override { return configDirectory_ + "/KRVANE.INI"; }
-    std::string builtInFolder(SpecialFolder folder) const override;
+    std::vector<SpecialFolderWalk> builtInWalks(SpecialFolder folder) const override;
     /// The directory set by setCurrentDirectory, else the process's own.
     std::string currentDirectory() const override;
     /// <base>/Cleaned, not created.
@@ -31,9 +36,8 @@ public:
 
 private:
     std::string configDirectory_;
-    std::string temp_;
-    std::string cache_;
-    std::string cookies_;
+    /// The walks of Temp, the cache and the cookies, in that order.
+    std::array<std::vector<SpecialFolderWalk>, 3> walks_;
     std::string currentDirectory_;
     std::string movedFilesFolder_;
     std::string autostartDirectory_;

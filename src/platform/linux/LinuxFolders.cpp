@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/BrowserProfiles.h"
+
 namespace korvane {
 namespace {
 
@@ -52,16 +54,21 @@ std::string LinuxFolders::settingsFile() const {
     return configDirectory() + "/KRVANE.INI";
 }
 
-std::string LinuxFolders::builtInFolder(SpecialFolder folder) const {
+std::vector<SpecialFolderWalk> LinuxFolders::builtInWalks(SpecialFolder folder) const {
+    const UserFolders user{withoutTrailingSlashes(homeDirectory()),
+                           withoutTrailingSlashes(baseDirectory("XDG_CONFIG_HOME", ".config")),
+                           withoutTrailingSlashes(baseDirectory("XDG_CACHE_HOME", ".cache")),
+                           withoutTrailingSlashes(baseDirectory("XDG_DATA_HOME", ".local/share"))};
     switch (folder) {
         case SpecialFolder::Temp: {
+            // The scan lists only the user's own files here (the folder is shared).
             std::string temp = environmentValue("TMPDIR");
-            return withTrailingSlash(temp.empty() || temp.front() != '/' ? "/tmp" : temp);
+            return {{withTrailingSlash(temp.empty() || temp.front() != '/' ? "/tmp" : temp), {}}};
         }
         case SpecialFolder::InternetCache:
-            return withTrailingSlash(baseDirectory("XDG_CACHE_HOME", ".cache"));
+            return browserCacheWalks(user);
         case SpecialFolder::Cookies:
-            return configDirectory() + "/Cookies/";
+            return browserCookieWalks(user);
     }
     return {};
 }

@@ -1,0 +1,14 @@
+// The folders given to korvane-cli scan and clean: each must be a folder the user can read,
+// since a typing error would otherwise pass as "nothing found".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane::cli {
+
+/// Throws UserError "cannot read folder DIR: REASON" for the first folder that does not exist,
+/// is no folder or cannot be read (a link to a folder is a folder).
+void requireReadableFolders(const std::vector<std::string>& folders);
+
+}  // namespace korvane::cli

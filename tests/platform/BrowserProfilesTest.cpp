@@ -1,0 +1,189 @@
+// The browsers' caches and cookie stores over a small fixture home with two browsers (Firefox
+// installed natively, Chromium as a Flatpak): the folders found, and the rows a scan lists for
+// each box, which prove that no other file of a profile can be listed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fake/FakePlatform.h"
+#include "platform/linux/BrowserProfiles.h"
+#include "platform/linux/LinuxFolders.h"
+#include "scan/ScanRun.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+using test::TempTree;
+
+const std::string kFirefox = "home/.mozilla/firefox/";
+const std::string kFirefoxCache = "home/.cache/mozilla/firefox/ab12.default-release/";
+const std::string kChromium = "home/.var/app/org.chromium.Chromium/config/chromium/";
+const std::string kChromiumCache = "home/.var/app/org.chromium.Chromium/cache/chromium/";
+
+/// Keeps the paths of the rows a scan lists.
+class RowPaths : public ScanSink {
+public:
+    void status(const std::string&) override {}
+    void rowsFound(std::vector<FoundFile>&& batch) override {
+        for (const FoundFile& row : batch)
+            paths.push_back(row.path());
+    }
+    std::vector<std::string> paths;
+};
+
+class BrowserProfilesTest : public testing::Test {
+protected:
+    BrowserProfilesTest() {
+        tree.fileWithText(kFirefox + "profiles.ini",
+                          "[Install4F96D1932A9F858E]\r\nDefault=ab12.default-release\r\n\r\n"
+                          "[Profile0]\r\nName=default-release\r\nIsRelative=1\r\n"
+                          "Path=ab12.default-release\r\n\r\n"
+                          "[Profile1]\r\nName=elsewhere\r\nIsRelative=0\r\nPath=" +
+                              tree.path("elsewhere") +
+                              "\r\n\r\n[Profile2]\r\nIsRelative=1\r\nPath=../escape\r\n");
+        // Every file of a profile that is neither cache nor cookies must never be listed.
+        for (const char* name :
+             {"cookies.sqlite", "cookies.sqlite-wal", "cookies.sqlite-shm", "places.sqlite",
+              "logins.json", "key4.db", "prefs.js", "cookies.sqlite.bak", "sessionstore.jsonlz4",
+              "storage/default/site/cookies.sqlite", "cache2/entries/in-profile"}) {
+            tree.file(kFirefox + "ab12.default-release/" + name);
+        }
+        tree.file(kFirefox + "escape/cookies.sqlite");
+        tree.file("home/.mozilla/escape/cookies.sqlite");
+        tree.file(kFirefoxCache + "cache2/entries/E1", 3000);
+        tree.file(kFirefoxCache + "startupCache/startupCache.8.little");
+        tree.file("elsewhere/cookies.sqlite");
+        tree.file("elsewhere/places.sqlite");
+        tree.file("elsewhere/cache2/entries/E2");
+
+        tree.file(kChromium + "Local State");
+        for (const char* name :
+             {"Preferences", "Cookies", "Cookies-journal", "History", "Login Data", "Bookmarks",
+              "Web Data", "Network/Cookies", "Network/Cookies-journal", "Network/TransportSecurity",
+              "GPUCache/data_0", "Local Storage/leveldb/000003.log", "Extensions/x/Cookies"}) {
+            tree.file(kChromium + "Default/" + name);
+        }
+        tree.file(kChromium + "Profile 1/Preferences");
+        tree.file(kChromium + "Profile 1/Network/Cookies");
+        tree.file(kChromium + "Not A Profile/Cookies");
+        tree.file(kChromiumCache + "Default/Cache/Cache_Data/f_000001");
+        tree.file(kChromiumCache + "Default/Code Cache/js/index");
+        tree.file(kChromiumCache + "Default/Other/x");
+
+        // Caches of other programs are no browser cache.
+        tree.file("home/.cache/pip/http/wheel");
+        tree.file("home/.cache/thumbnails/large/t.png");
+
+        ::setenv("HOME", tree.path("home").c_str(), 1);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            ::unsetenv(name);
+    }
+
+    std::string home(const std::string& relative) const { return tree.path(relative); }
+
+    TempTree tree;
+};
+
+TEST_F(BrowserProfilesTest, FindsEachProfilesCacheFoldersAndCookieStores) {
+    const LinuxFolders folders;
+    std::vector<std::string> caches;
+    for (const SpecialFolderWalk& walk : folders.builtInWalks(SpecialFolder::InternetCache)) {
+        EXPECT_TRUE(walk.exactNames.empty());
+        caches.push_back(walk.folder);
+    }
+    EXPECT_EQ(caches,
+              (std::vector<std::string>{home(kFirefoxCache + "cache2/"), home("elsewhere/cache2/"),
+                                        home(kChromiumCache + "Default/Cache/"),
+                                        home(kChromiumCache + "Default/Code Cache/"),
+                                        home(kChromium + "Default/GPUCache/")}));
+
+    const std::vector<std::string> firefoxNames = {"cookies.sqlite", "cookies.sqlite-wal",
+                                                   "cookies.sqlite-shm"};
+    const std::vector<std::string> chromiumNames = {"Cookies", "Cookies-journal"};
+    const std::vector<SpecialFolderWalk> cookies = folders.builtInWalks(SpecialFolder::Cookies);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {home(kFirefox + "ab12.default-release/"), firefoxNames},
+        {home("elsewhere/"), firefoxNames},
+        {home(kChromium + "Default/"), chromiumNames},
+        {home(kChromium + "Default/Network/"), chromiumNames},
+        {home(kChromium + "Profile 1/"), chromiumNames},
+        {home(kChromium + "Profile 1/Network/"), chromiumNames},
+    };
+    ASSERT_EQ(cookies.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(cookies[index].folder, expected[index].first);
+        EXPECT_EQ(cookies[index].exactNames, expected[index].second);
+    }
+}
+
+TEST_F(BrowserProfilesTest, EachBoxListsExactlyItsFiles) {
+    struct Case {
+        const char* box;
+        std::array<bool, 3> ticked;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"Cache",
+         {false, true, false},
+         {home("elsewhere/cache2/entries/E2"), home(kFirefoxCache + "cache2/entries/E1"),
+          home(kChromium + "Default/GPUCache/data_0"),
+          home(kChromiumCache + "Default/Cache/Cache_Data/f_000001"),
+          home(kChromiumCache + "Default/Code Cache/js/index")}},
+        {"Cookies",
+         {false, false, true},
+         {home("elsewhere/cookies.sqlite"), home(kFirefox + "ab12.default-release/cookies.sqlite"),
+          home(kFirefox + "ab12.default-release/cookies.sqlite-shm"),
+          home(kFirefox + "ab12.default-release/cookies.sqlite-wal"),
+          home(kChromium + "Default/Cookies"), home(kChromium + "Default/Cookies-journal"),
+          home(kChromium + "Default/Network/Cookies"),
+          home(kChromium + "Default/Network/Cookies-journal"),
+          home(kChromium + "Profile 1/Network/Cookies")}},
+    };
+    FakePlatform fake = makeFakePlatform(tree.folder("fake"));
+    const LinuxFolders folders;
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.box);
+        ScanChoices choices;
+        choices.specialFolders = item.ticked;
+        RowPaths sink;
+        RunScan(choices, *fake.volumes, folders, sink);
+        std::vector<std::string> expected = item.rows;
+        std::sort(expected.begin(), expected.end());
+        std::sort(sink.paths.begin(), sink.paths.end());
+        EXPECT_EQ(sink.paths, expected);
+    }
+}
+
+// A ~/.cache moved to another disk and linked back is searched: the browsers' caches below it,
+// and the whole folder when a [Locations] value names the link itself.
+TEST_F(BrowserProfilesTest, ACacheFolderThatIsALinkIsSearched) {
+    std::filesystem::rename(tree.path("home/.cache"), tree.path("moved"));
+    tree.link("home/.cache", tree.path("moved"));
+    FakePlatform fake = makeFakePlatform(tree.folder("fake"));
+    const LinuxFolders folders;
+    ScanChoices choices;
+    choices.specialFolders = {false, true, false};
+    RowPaths sink;
+    RunScan(choices, *fake.volumes, folders, sink);
+    EXPECT_EQ(sink.paths.size(), 5u);
+    EXPECT_EQ(sink.paths.front(), home(kFirefoxCache + "cache2/entries/E1"));
+
+    choices.locations[1] = tree.path("home/.cache");
+    sink.paths.clear();
+    RunScan(choices, *fake.volumes, folders, sink);
+    std::sort(sink.paths.begin(), sink.paths.end());
+    EXPECT_EQ(sink.paths, (std::vector<std::string>{
+                              home("moved/mozilla/firefox/ab12.default-release/cache2/entries/E1"),
+                              home("moved/mozilla/firefox/ab12.default-release/startupCache/"
+                                   "startupCache.8.little"),
+                              home("moved/pip/http/wheel"), home("moved/thumbnails/large/t.png")}));
+}
+
+}  // namespace
+}  // namespace korvane

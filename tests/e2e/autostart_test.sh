@@ -30,8 +30,8 @@ echo "turned off by the user: a later start leaves the entry as it is"
 printf 'Hidden=true\n' >>"$ENTRY"
 cp "$ENTRY" "$E2E_DIR/turned-off"
 start_korvane
+# The icon docks after the start-up's first-start handling, which writes the entry or not.
 wait_until 15 icon_docked || fail "the icon did not dock"
-sleep 1
 cmp -s "$ENTRY" "$E2E_DIR/turned-off" || fail "a later start rewrote the entry"
 stop_korvane
 
@@ -47,7 +47,6 @@ echo "removed by the user: a later start does not bring it back"
 rm "$ENTRY"
 start_korvane
 wait_until 15 icon_docked || fail "the icon did not dock"
-sleep 1
 [[ ! -e $ENTRY ]] || fail "a later start wrote the removed entry again"
 stop_korvane
 

@@ -30,24 +30,24 @@ echo "turned off by the user: a later start leaves the entry as it is"
 printf 'Hidden=true\n' >>"$ENTRY"
 cp "$ENTRY" "$E2E_DIR/turned-off"
 start_korvane
-# The icon docks after the start-up's first-start handling, which writes the entry or not.
 wait_until 15 icon_docked || fail "the icon did not dock"
-cmp -s "$ENTRY" "$E2E_DIR/turned-off" || fail "a later start rewrote the entry"
+# Once the program has ended, its start-up (which writes the entry or not) is surely over.
 stop_korvane
+cmp -s "$ENTRY" "$E2E_DIR/turned-off" || fail "a later start rewrote the entry"
 
 echo "turned off, then another first start: the entry still stays as it is"
 rm -rf "$XDG_CONFIG_HOME/korvane"
 start_korvane
 wait_until 15 window_shown "Vantrel Korvane" || fail "the first start showed no window"
 wait_until 10 settings_whole || fail "the first start did not record itself"
-cmp -s "$ENTRY" "$E2E_DIR/turned-off" || fail "a first start replaced the turned-off entry"
 stop_korvane
+cmp -s "$ENTRY" "$E2E_DIR/turned-off" || fail "a first start replaced the turned-off entry"
 
 echo "removed by the user: a later start does not bring it back"
 rm "$ENTRY"
 start_korvane
 wait_until 15 icon_docked || fail "the icon did not dock"
-[[ ! -e $ENTRY ]] || fail "a later start wrote the removed entry again"
 stop_korvane
+[[ ! -e $ENTRY ]] || fail "a later start wrote the removed entry again"
 
 echo "PASSED"

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,6 +10,7 @@
 #include "app/HelpWindow.h"
 #include "app/MainWindowWiring.h"
 #include "app/SessionEnd.h"
+#include "app/TrayHost.h"
 #include "app/TrayIcon.h"
 #include "app/WebSite.h"
 #include "mainwindow/MainWindow.h"
@@ -30,9 +30,7 @@ Application* runningApplication = nullptr;
 Application::Application(const Platform& platform, DesktopServices& desktop,
                          ApplicationOptions options)
     : platform_(platform), desktop_(desktop), options_(std::move(options)) {
-    if (!options_.trayAvailable) {
-        options_.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
-    }
+    trayHost_ = options_.trayHost ? options_.trayHost : new SystemTrayHost(this);
     if (options_.program.isEmpty()) {
         options_.program = QCoreApplication::applicationFilePath();
     }
@@ -52,6 +50,7 @@ void Application::start() {
     connect(sessionEnd_, &SessionEnd::ending, this, &Application::endSession);
 
     tray_ = new TrayIcon(this);
+    tray_->setActivationOpens(trayHost_->statusNotifier());
     connect(tray_, &TrayIcon::openRequested, this, [this] { showMainWindow(false); });
     connect(tray_, &TrayIcon::doubleClicked, this, [this] {
         if (tray_->openEnabled()) {
@@ -62,10 +61,14 @@ void Application::start() {
     connect(tray_, &TrayIcon::exitRequested, this, &Application::exitProgram);
     connect(tray_, &TrayIcon::webPageRequested, this,
             [this](const QString& path) { desktop_.openUrl(webPageUrl(path)); });
+    // The icon is in the notification area before any window exists, so a message shown
+    // while the window is created already has the program's icon beside it.
+    connect(trayHost_, &TrayHost::changed, this, &Application::checkTray);
+    checkTray();
 
     window_ = new MainWindow(platform_, desktop_);
     // Owned by the window: loads, saves and runs everything the window's controls ask for.
-    new MainWindowWiring(*window_);
+    wiring_ = new MainWindowWiring(*window_);
     help_ = new HelpWindow(desktop_);
     connect(tray_, &TrayIcon::helpTopicRequested, help_, &HelpWindow::showTopic);
     connect(window_, &MainWindow::helpTopicRequested, help_, &HelpWindow::showTopic);
@@ -78,13 +81,12 @@ void Application::start() {
     (void)registered;
 
     window_->formCreate();
+    if (ended_) {
+        // Ended while a start-up message was open: it has saved and asked the loop to end.
+        return;
+    }
 
-    trayCheck_ = new QTimer(this);
-    trayCheck_->setInterval(options_.trayCheckMilliseconds);
-    connect(trayCheck_, &QTimer::timeout, this, &Application::checkTray);
-    trayCheck_->start();
-    window_->setCloseEndsProgram(true);
-    checkTray();
+    window_->setCloseEndsProgram(!docked_);
     if (!docked_) {
         // With nowhere to put the icon, the window is the only way to reach the program.
         showMainWindow(true);
@@ -107,16 +109,23 @@ void Application::addToAutostart() {
 }
 
 void Application::checkTray() {
-    const bool available = options_.trayAvailable();
+    const bool available = trayHost_->available();
     if (available == docked_) {
         return;
     }
     docked_ = available;
     tray_->setVisible(available);
+    if (window_ == nullptr || ended_) {
+        return;
+    }
     window_->setCloseEndsProgram(!available);
     if (!available && window_->isHidden()) {
         showMainWindow(true);
     }
+}
+
+bool Application::runStillGoing() const {
+    return wiring_ != nullptr && wiring_->controller().walkStillGoing();
 }
 
 void Application::showMainWindow(bool activate) {
@@ -152,6 +161,9 @@ void Application::endSession(const QString& reason) {
 }
 
 void Application::saveQuietly(const QString& reason) {
+    if (window_ == nullptr) {
+        return;
+    }
     try {
         window_->saveSettings();
     } catch (const std::exception& error) {
@@ -163,10 +175,17 @@ void Application::saveQuietly(const QString& reason) {
 
 void Application::finish() {
     ended_ = true;
-    window_->Timer1()->stop();
-    trayCheck_->stop();
-    window_->hide();
-    help_->hide();
+    if (wiring_ != nullptr) {
+        // Asks a running scan or clean to stop, without waiting: a walk held up by the system
+        // (a dead network share) must not hold up the end of the program.
+        wiring_->controller().shutdown();
+    }
+    if (window_ != nullptr) {
+        window_->hide();
+    }
+    if (help_ != nullptr) {
+        help_->hide();
+    }
     tray_->setVisible(false);
     QCoreApplication::exit(0);
 }

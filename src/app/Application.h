@@ -1,29 +1,27 @@
 // The resident program: creates, in this order, the watcher of the session's end, the tray
-// icon and the main window; opens the main window, the help and the web pages from the tray;
-// and ends the program on "&Exit", at the end of the session or on a termination signal,
-// saving the settings first.
+// icon (docked at once where a notification area is there) and the main window; opens the main
+// window, the help and the web pages from the tray; and ends the program on "&Exit", at the end
+// of the session or on a termination signal, saving the settings first.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
-class QTimer;
-
 namespace korvane {
 
 class DesktopServices;
 class HelpWindow;
 class MainWindow;
+class MainWindowWiring;
 class SessionEnd;
+class TrayHost;
 class TrayIcon;
 struct Platform;
 
 struct ApplicationOptions {
-    /// Whether a notification area is there to hold the icon.
-    std::function<bool()> trayAvailable;
-    /// How often the program looks for a notification area coming or going.
-    int trayCheckMilliseconds = 2000;
+    /// The notification area the icon goes into; the desktop's when null. Not owned.
+    TrayHost* trayHost = nullptr;
     /// The program the autostart entry starts; empty: this program's executable.
     QString program;
 };
@@ -37,10 +35,17 @@ public:
                 ApplicationOptions options = {});
     ~Application() override;
 
-    /// Creates the windows and the icon, handles the first start (which also adds the program
-    /// to the session's autostart entries) and docks the icon; without a notification area
-    /// the main window is shown instead.
+    /// Creates the icon and docks it, then the windows, and handles the first start (which
+    /// also adds the program to the session's autostart entries); without a notification area
+    /// the main window is shown instead. When the program was ended meanwhile (a termination
+    /// signal while a start-up message was open), ended() is true and there is no event loop
+    /// to run.
     void start();
+    /// Whether the program has ended: saved, hidden and asked the event loop to end.
+    bool ended() const { return ended_; }
+    /// Whether a scan's walk has been asked to stop but is still running, held up by the
+    /// system; the process then ends without waiting for it.
+    bool runStillGoing() const;
 
     /// "&Exit": saves the settings and ends the program. A failed save is reported and the
     /// program goes on running, with nothing lost.
@@ -75,8 +80,9 @@ private:
     SessionEnd* sessionEnd_ = nullptr;
     TrayIcon* tray_ = nullptr;
     MainWindow* window_ = nullptr;
+    MainWindowWiring* wiring_ = nullptr;
     HelpWindow* help_ = nullptr;
-    QTimer* trayCheck_ = nullptr;
+    TrayHost* trayHost_ = nullptr;
     bool docked_ = false;
     bool ended_ = false;
 };

@@ -56,7 +56,8 @@ TrayIcon::TrayIcon(QObject* parent)
     icon_->setContextMenu(menu_.get());
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick) {
+                if (reason == QSystemTrayIcon::DoubleClick ||
+                    (reason == QSystemTrayIcon::Trigger && activationOpens_)) {
                     emit doubleClicked();
                 }
             });

@@ -32,6 +32,9 @@ public:
     bool openEnabled() const;
     /// Puts the icon into the notification area, or takes it out.
     void setVisible(bool visible);
+    /// Whether an activation of the icon counts as a double click: a StatusNotifierItem host
+    /// reports a click on the icon that way, while an X11 tray reports every single click so.
+    void setActivationOpens(bool opens) { activationOpens_ = opens; }
 
 signals:
     /// "&Open".
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon* icon_;
     QAction* open1_ = nullptr;
+    bool activationOpens_ = false;
 };
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 // korvane: the resident window program. It takes no command-line arguments.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Application.h"
 #include "app/SingleInstance.h"
@@ -39,5 +40,15 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &korvane::SingleInstance::showRequested, &resident,
                      &korvane::Application::showFromAnotherStart);
     resident.start();
-    return QApplication::exec();
+    if (resident.ended()) {
+        return 0;
+    }
+    const int status = QApplication::exec();
+    if (resident.runStillGoing()) {
+        // The settings are saved; a walk held up by the system (a dead network share) would
+        // hold up the end for as long as it hangs, so the process ends without waiting for it.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

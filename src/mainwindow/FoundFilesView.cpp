@@ -21,9 +21,10 @@ FoundFilesView::FoundFilesView(QWidget* parent) : QTreeView(parent) {
 }
 
 void FoundFilesView::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(event->button());
     leftPressed_ = event->button() == Qt::LeftButton;
+    // Announced once the press has selected its row, so the menu's check sees that row.
     QTreeView::mousePressEvent(event);
+    emit mousePressed(event->button());
 }
 
 void FoundFilesView::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,12 +5,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "mainwindow/DesignUnits.h"
 #include "mainwindow/FoundFilesPage.h"
+#include "mainwindow/HoverTabStyle.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/OptionsPage.h"
 #include "mainwindow/RoundedButton.h"
@@ -40,6 +42,7 @@ MainWindow::MainWindow(const Platform& platform, DesktopServices& desktop, QWidg
 
     pageControl1_ = new QTabWidget(this);
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    highlightTabsUnderMouse(pageControl1_->tabBar());
     mainPage_ = new FoundFilesPage(pageControl1_);
     optionsPage_ = new OptionsPage(
         platform.folders ? QString::fromStdString(platform.folders->movedFilesFolder()) : QString(),
@@ -115,15 +118,17 @@ void MainWindow::applyDesignValues() {
 }
 
 void MainWindow::formCreate() {
-    handleFirstStart();
+    const QString firstStartError = handleFirstStart();
     if (loadHandler_) {
-        loadHandler_();
+        loadHandler_(firstStartError);
+    } else if (!firstStartError.isEmpty()) {
+        desktop_.showError(firstStartError);
     }
 }
 
-void MainWindow::handleFirstStart() {
+QString MainWindow::handleFirstStart() {
     if (!platform_.folders) {
-        return;
+        return {};
     }
     try {
         SettingsAccess settings(platform_.folders->settingsFile());
@@ -134,8 +139,9 @@ void MainWindow::handleFirstStart() {
             emit firstStarted();
         }
     } catch (const UserError& error) {
-        desktop_.showError(QString::fromStdString(error.what()));
+        return QString::fromStdString(error.what());
     }
+    return {};
 }
 
 void MainWindow::saveSettings() {

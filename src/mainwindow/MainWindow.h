@@ -63,9 +63,9 @@ public:
     void openHelpTopic(const QString& topic);
     /// Puts every control back to its design value.
     void applyDesignValues();
-    /// The wiring's parts of formCreate() (after the first start) and of saveSettings(); set
-    /// by MainWindowController.
-    void setSettingsHandlers(std::function<void()> load, std::function<void()> save) {
+    /// The wiring's parts of formCreate() (after the first start, with its error if any) and of
+    /// saveSettings(); set by MainWindowController.
+    void setSettingsHandlers(std::function<void(const QString&)> load, std::function<void()> save) {
         loadHandler_ = std::move(load);
         saveHandler_ = std::move(save);
     }
@@ -94,7 +94,7 @@ protected:
 
 private:
     QWidget* buildCommandRow();
-    void handleFirstStart();
+    QString handleFirstStart();
 
     const Platform& platform_;
     DesktopServices& desktop_;
@@ -110,7 +110,7 @@ private:
     StatusPanels* stat1_;
     QTimer* timer1_;
     bool closeEndsProgram_ = false;
-    std::function<void()> loadHandler_;
+    std::function<void(const QString&)> loadHandler_;
     std::function<void()> saveHandler_;
     bool centred_ = false;
 };

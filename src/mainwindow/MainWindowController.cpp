@@ -54,6 +54,7 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
       scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
       cleanWorker_(new CleanWorker(*window.platform().files, this)),
       schedule_(std::make_unique<ScheduleWiring>(*this)) {
+    window_.schedulePage()->useRegionalTime(regional_);
     FoundFilesModel* model = window_.mainPage()->foundFiles();
     connect(scanWorker_, &ScanWorker::rowsFound, model,
             [model](std::vector<FoundFile> rows) { model->appendRows(std::move(rows)); });
@@ -63,7 +64,9 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
     connect(cleanWorker_, &CleanWorker::rowsRemoved, this,
             &MainWindowController::removeCleanedRows);
     connect(cleanWorker_, &CleanWorker::finished, this, &MainWindowController::cleanFinished);
-    window_.setSettingsHandlers([this] { loadAndConnect(); }, [this] { writeOptions(); });
+    window_.setSettingsHandlers(
+        [this](const QString& firstStartError) { loadAndConnect(firstStartError); },
+        [this] { writeOptions(); });
     // A run must not outlive the program: it is stopped and joined before the end.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &MainWindowController::shutdown);
@@ -95,22 +98,29 @@ void MainWindowController::formCreate() {
     window_.formCreate();
 }
 
-void MainWindowController::loadAndConnect() {
-    guarded([this] {
+void MainWindowController::loadAndConnect(const QString& firstStartError) {
+    QStringList messages;
+    if (!firstStartError.isEmpty())
+        messages.append(firstStartError);
+    try {
         SettingsAccess access = settings();
-        schedule_->startUpDisplay(access);
+        const std::string displayError = schedule_->startUpDisplay(access);
+        if (!displayError.empty())
+            messages.append(QString::fromStdString(displayError));
         const LoadedOptions loaded = LoadSettings(access, times_);
         applyLoadedOptions(window_, loaded);
-        if (!loaded.errors.empty()) {
-            QStringList messages;
-            for (const std::string& message : loaded.errors)
-                messages.append(QString::fromStdString(message));
-            reportError(messages.join(QLatin1Char('\n')));
-        }
-    });
+        for (const std::string& message : loaded.errors)
+            messages.append(QString::fromStdString(message));
+    } catch (const std::exception& error) {
+        messages.append(QString::fromStdString(error.what()));
+    }
     connectHandlers();
     schedule_->connectHandlers();
     window_.Timer1()->start();
+    // One box, once the controls hold what was loaded: a save while it is open (the session
+    // ending) writes the loaded settings, never the design values over them.
+    if (!messages.isEmpty())
+        reportError(messages.join(QLatin1Char('\n')));
 }
 
 void MainWindowController::saveSettings() {
@@ -125,7 +135,10 @@ void MainWindowController::writeOptions() {
 void MainWindowController::shutdown() {
     window_.Timer1()->stop();
     afterRun_ = nullptr;
-    scanWorker_->stop();
+    // A walk held up by the system (a dead network share) must not hold up the end: it is
+    // asked to stop and left. A clean finishes the file it is at, so no Trash entry is left
+    // half made.
+    scanWorker_->requestStop();
     cleanWorker_->stop();
     if (window_.cursor().shape() == Qt::WaitCursor)
         setBusy(false);
@@ -186,6 +199,10 @@ void MainWindowController::connectHandlers() {
     connect(scanFor.cmdAdd(), &QAbstractButton::clicked, this, &MainWindowController::addPattern);
     connect(scanFor.cmdRemove(), &QAbstractButton::clicked, this,
             &MainWindowController::removePattern);
+}
+
+bool MainWindowController::walkStillGoing() const {
+    return scanWorker_->stillWorking();
 }
 
 bool MainWindowController::busy() const {
@@ -355,8 +372,11 @@ void MainWindowController::removePattern() {
     if (busy())
         return;
     const QList<QListWidgetItem*> selected = patterns->selectedItems();
-    if (!selected.isEmpty())
+    if (!selected.isEmpty()) {
         delete patterns->takeItem(patterns->row(selected.front()));
+        // The row that moves up was not chosen: a second press must not remove it.
+        patterns->selectionModel()->clear();
+    }
     guarded([this] { saveSettings(); });
 }
 

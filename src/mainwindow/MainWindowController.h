@@ -35,15 +35,18 @@ public:
     ~MainWindowController() override;
 
     /// The creation handler (MainWindow::formCreate, which this object completes): the first
-    /// start, the next scan time when timed scans are on, the stored options into the controls
-    /// (keys that do not read back are reported together), then the handlers are connected and
-    /// the schedule timer starts.
+    /// start, the next scan time when timed scans are on, the stored options into the controls,
+    /// then the handlers are connected and the schedule timer starts; every error of these
+    /// steps is reported at the end, together in one box.
     void formCreate();
     /// MainWindow::saveSettings: writes every option from the controls; throws UserError as the
     /// settings file does.
     void saveSettings();
-    /// Stops a running scan or clean and waits for it, and stops the schedule timer.
+    /// For the program's end: stops the schedule timer, asks a running scan to stop without
+    /// waiting for it, and stops a running clean after its current file.
     void shutdown();
+    /// Whether a scan's walk is still at work after shutdown() gave it up.
+    bool walkStillGoing() const;
 
     /// "Scan Now": a manual scan; the schedule timer stays off afterwards.
     void scanNow();
@@ -78,7 +81,7 @@ signals:
     void runFinished();
 
 private:
-    void loadAndConnect();
+    void loadAndConnect(const QString& firstStartError);
     void writeOptions();
     void connectHandlers();
     void connectSaveOnMouseUp(QWidget* control);

@@ -49,9 +49,12 @@ NumberField::NumberField(const QString& fieldName, const QString& spinnerName,
     const QSize hint = field_->style()->sizeFromContents(
         QStyle::CT_LineEdit, &option, QSize(textWidth, field_->fontMetrics().height()), field_);
     field_->setFixedWidth(hint.width());
+    const int height = field_->sizeHint().height();
+    field_->setFixedHeight(height);
 
     spinner_ = new UpDown(design, field_, this);
     spinner_->setObjectName(spinnerName);
+    spinner_->setFixedHeight(height);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

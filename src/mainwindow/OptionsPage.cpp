@@ -58,6 +58,9 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     QPalette grey = edtFolder_->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     edtFolder_->setPalette(grey);
+    // A path longer than the box shows its start, where the folder is named from.
+    connect(edtFolder_, &QLineEdit::textChanged, edtFolder_,
+            [this] { edtFolder_->setCursorPosition(0); });
 
     cmdBrowse_ = new QPushButton(QStringLiteral(". ."), this);
     cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));

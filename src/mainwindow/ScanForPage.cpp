@@ -59,9 +59,10 @@ ScanForPage::ScanForPage(QWidget* parent)
     layout->addWidget(lblFilesToScanFor_, 0, 0, 1, 2);
     layout->addWidget(lvScan_, 1, 0);
     layout->addLayout(commands, 1, 1);
-    layout->addWidget(cbTempFolder_, 2, 0, 1, 2);
-    layout->addWidget(cbCacheFolder_, 3, 0, 1, 2);
-    layout->addWidget(cbCookieFolder_, 4, 0, 1, 2);
+    // As wide as their captions: a click beside a caption is no click on the box.
+    layout->addWidget(cbTempFolder_, 2, 0, 1, 2, Qt::AlignLeft);
+    layout->addWidget(cbCacheFolder_, 3, 0, 1, 2, Qt::AlignLeft);
+    layout->addWidget(cbCookieFolder_, 4, 0, 1, 2, Qt::AlignLeft);
     layout->setRowStretch(5, 1);
 
     applyDesignValues();

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -35,13 +34,6 @@ QHBoxLayout* rowTail(std::initializer_list<QWidget*> widgets) {
     }
     tail->addStretch(1);
     return tail;
-}
-
-// The locale's short time format; some locales give seconds there, which the picker leaves out.
-QString shortTimeFormat() {
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
-    return format;
 }
 
 }  // namespace
@@ -123,7 +115,7 @@ QWidget* SchedulePage::buildScheduleRows() {
 
     dt1_ = new QTimeEdit(rows);
     dt1_->setObjectName(QStringLiteral("dt1"));
-    dt1_->setDisplayFormat(shortTimeFormat());
+    useRegionalTime(RegionalSettings());
 
     cbDays_ = new QComboBox(rows);
     cbDays_->setObjectName(QStringLiteral("cbDays"));
@@ -150,6 +142,29 @@ QWidget* SchedulePage::buildScheduleRows() {
         4, 2);
     grid->setColumnStretch(2, 1);
     return rows;
+}
+
+QString timePickerFormat(const RegionalSettings& regional) {
+    QString time =
+        QString::fromLatin1(regional.twelveHourClock ? (regional.hourLeadingZero ? "hh" : "h")
+                                                     : (regional.hourLeadingZero ? "HH" : "H"));
+    // The separator is quoted, so a letter there is never taken for a field of the format.
+    const QChar separator = QChar::fromLatin1(regional.timeSeparator);
+    time += separator == QLatin1Char('\'') ? QStringLiteral("''")
+                                           : QStringLiteral("'%1'").arg(separator);
+    time += QStringLiteral("mm");
+    if (!regional.twelveHourClock)
+        return time;
+    const bool lowerCase = QString::fromStdString(regional.amDesignator).isLower();
+    const QString designator = lowerCase ? QStringLiteral("ap") : QStringLiteral("AP");
+    return regional.designatorBefore ? designator + QLatin1Char(' ') + time
+                                     : time + QLatin1Char(' ') + designator;
+}
+
+void SchedulePage::useRegionalTime(const RegionalSettings& regional) {
+    // The English designators "AM" and "PM" in the case the regional settings write them.
+    dt1_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    dt1_->setDisplayFormat(timePickerFormat(regional));
 }
 
 QLineEdit* SchedulePage::meMegs() const {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "schedule/RegionalSettings.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -26,6 +28,10 @@ public:
     enum Kind { NoKind = 0, Minutes = 1, Hours = 2, Days = 3, Weeks = 4, Months = 5 };
 
     explicit SchedulePage(QWidget* parent = nullptr);
+
+    /// Shows the time picker in the short time format of the regional settings, the format
+    /// the next scan time and the settings file use.
+    void useRegionalTime(const RegionalSettings& regional);
 
     QCheckBox* cbSchedule() const { return cbSchedule_; }
     QCheckBox* chkClean() const { return chkClean_; }
@@ -90,5 +96,10 @@ private:
     QTimeEdit* dt1_;
     QComboBox* cbDays_;
 };
+
+/// The time picker's display format for the regional short time pattern: the hour with or
+/// without a leading zero on a 12- or 24-hour clock, the time separator, the minutes, and the
+/// designator in front or behind.
+QString timePickerFormat(const RegionalSettings& regional);
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QTimer>
@@ -29,16 +30,17 @@ void ScheduleWiring::setNextScanText(const std::string& text) {
     controller_.window().stat1()->setPanelText(kNextScanPanel, QString::fromStdString(text));
 }
 
-void ScheduleWiring::startUpDisplay(SettingsAccess& settings) {
+std::string ScheduleWiring::startUpDisplay(SettingsAccess& settings) {
     if (!settings.readFlag("Schedule", "AutoScan", true))
-        return;
+        return {};
     try {
         setNextScanText(computeNextScanText(settings, controller_.regional(), controller_.clock()));
     } catch (const UserError& error) {
-        // Reported here; the ticks rest until the user changes the schedule.
+        // The ticks rest until the user changes the schedule.
         tick_.fail();
-        controller_.reportError(QString::fromStdString(error.what()));
+        return error.what();
     }
+    return {};
 }
 
 void ScheduleWiring::connectHandlers() {
@@ -67,6 +69,10 @@ void ScheduleWiring::connectHandlers() {
     connect(page.dt1(), &QTimeEdit::timeChanged, this, &ScheduleWiring::dt1Change);
     connect(MouseUpSignal::of(page.dt1()), &MouseUpSignal::released, this,
             &ScheduleWiring::dt1Change);
+    // A click in the picker's text is a click on the picker too.
+    if (auto* text = page.dt1()->findChild<QLineEdit*>())
+        connect(MouseUpSignal::of(text), &MouseUpSignal::released, this,
+                &ScheduleWiring::dt1Change);
     connect(window.Timer1(), &QTimer::timeout, this, &ScheduleWiring::Timer1Timer);
     connect(&controller_, &MainWindowController::runFinished, this, [this] {
         if (timerAfterRun_ && !controller_.busy()) {
@@ -123,6 +129,11 @@ void ScheduleWiring::Timer1Timer() {
     if (controller_.busy())
         return;
     MainWindow& window = controller_.window();
+    // No schedule kind chosen (a stored kind outside 1 to 5) means no next scan: nothing due,
+    // nothing wrong.
+    if (window.schedulePage()->kind() == SchedulePage::NoKind &&
+        window.stat1()->panelText(kNextScanPanel).isEmpty())
+        return;
     const ScheduleTick::Decision decision =
         tick_.check(window.schedulePage()->cbSchedule()->isChecked(),
                     window.stat1()->panelText(kNextScanPanel).toStdString(), controller_.regional(),

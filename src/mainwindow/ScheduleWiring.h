@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <string>
 
 #include "schedule/ScheduleTick.h"
 
@@ -19,8 +20,8 @@ public:
     explicit ScheduleWiring(MainWindowController& controller);
 
     /// The creation's display: when [Schedule] AutoScan is set, the next scan time in panel 1.
-    /// A failed computation is reported and the creation goes on.
-    void startUpDisplay(SettingsAccess& settings);
+    /// A failed computation returns its error for the creation to report; the creation goes on.
+    std::string startUpDisplay(SettingsAccess& settings);
     /// Connects the schedule controls and the timer.
     void connectHandlers();
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "mainwindow/DesignUnits.h"
 
@@ -29,7 +30,11 @@ StatusPanels::StatusPanels(QWidget* parent) : QFrame(parent) {
                                        panel->fontMetrics().horizontalAdvance(widest) + 10);
             panel->setFixedWidth(width);
         } else {
-            panel->setMinimumWidth(designPixels(this, 50));
+            // The totals are the numbers a user reads after a run: a nine-digit total of
+            // kilobytes shows whole, so the window is as wide as that needs.
+            const int widest =
+                panel->fontMetrics().horizontalAdvance(QStringLiteral("Space Cleaned: 999999999k"));
+            panel->setMinimumWidth(std::max(designPixels(this, 50), widest + 10));
         }
         layout->addWidget(panel, designWidths[index] > 0 ? 0 : 1);
         panels_[index] = panel;

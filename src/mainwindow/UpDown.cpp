@@ -17,6 +17,8 @@ QToolButton* arrowButton(Qt::ArrowType arrow, const QString& name, QWidget* pare
     button->setAutoRepeat(true);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     button->setFixedWidth(16);
+    // The two arrows share the height of the field they belong to, however small.
+    button->setMinimumHeight(1);
     return button;
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/OptionsPage.h"
 #include "mainwindow/ScanForPage.h"
 #include "mainwindow/SchedulePage.h"
+#include "mainwindow/SettingsBytes.h"
 #include "mainwindow/UpDown.h"
 #include "settings/OptionsLists.h"
 #include "settings/WholeNumber.h"
@@ -44,6 +45,19 @@ IntervalControls intervalControls(const SchedulePage& page, IntervalKey key) {
     return {page.meMins(), page.udMinutes()};
 }
 
+std::string fieldBytes(const QLineEdit* field) {
+    return settingsBytes(field->text(), field->property(kSettingsBytesProperty));
+}
+
+void setFieldBytes(QLineEdit* field, const std::string& bytes) {
+    field->setText(QString::fromStdString(bytes));
+    field->setProperty(kSettingsBytesProperty, keptSettingsBytes(bytes));
+}
+
+std::string rowBytes(const QListWidgetItem* row) {
+    return settingsBytes(row->text(), row->data(kSettingsBytesRole));
+}
+
 double timeOfDay(const QTime& time) {
     return time.msecsSinceStartOfDay() / kMillisecondsPerDayF;
 }
@@ -69,7 +83,7 @@ Options optionsFromWindow(const MainWindow& window) {
     result.deleteOption = options.disposal();
     for (int row = 0; row < scanFor.lvScan()->count(); ++row) {
         const QListWidgetItem* item = scanFor.lvScan()->item(row);
-        result.patterns.push_back({item->text().toStdString(), item->checkState() == Qt::Checked});
+        result.patterns.push_back({rowBytes(item), item->checkState() == Qt::Checked});
     }
     result.specialFolders = {scanFor.cbTempFolder()->isChecked(),
                              scanFor.cbCacheFolder()->isChecked(),
@@ -80,11 +94,11 @@ Options optionsFromWindow(const MainWindow& window) {
     result.optionChecked = schedule.kind();
     for (std::size_t i = 0; i < kIntervalKeyCount; ++i) {
         const auto key = static_cast<IntervalKey>(i);
-        result.interval(key) = intervalControls(schedule, key).field->text().toStdString();
+        result.interval(key) = fieldBytes(intervalControls(schedule, key).field);
     }
     result.dayParameter = timeOfDay(schedule.dt1()->time());
     result.weekParameter = schedule.cbDays()->currentIndex() + 1;
-    result.monthParameter = schedule.meDayOfTheMonth()->text().toStdString();
+    result.monthParameter = fieldBytes(schedule.meDayOfTheMonth());
     return result;
 }
 
@@ -105,8 +119,10 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
         }
     }
     optionsPage.selectDisposal(options.deleteOption);
-    for (const PatternOption& pattern : options.patterns)
-        scanFor.addPattern(QString::fromStdString(pattern.pattern), pattern.ticked);
+    for (const PatternOption& pattern : options.patterns) {
+        scanFor.addPattern(QString::fromStdString(pattern.pattern), pattern.ticked)
+            ->setData(kSettingsBytesRole, keptSettingsBytes(pattern.pattern));
+    }
     scanFor.cbTempFolder()->setChecked(options.specialFolders[0]);
     scanFor.cbCacheFolder()->setChecked(options.specialFolders[1]);
     scanFor.cbCookieFolder()->setChecked(options.specialFolders[2]);
@@ -123,13 +139,13 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
         const std::string& text = options.interval(key);
         if (const auto position = parseWholeNumber(trimBlanks(text)))
             controls.spinner->setPosition(*position);
-        controls.field->setText(QString::fromStdString(text));
+        setFieldBytes(controls.field, text);
     }
     if (loaded.dayParameterLoaded)
         schedule.dt1()->setTime(timeFromFraction(options.dayParameter));
     const int weekday = options.weekParameter;
     schedule.cbDays()->setCurrentIndex(weekday >= 1 && weekday <= 7 ? weekday - 1 : -1);
-    schedule.meDayOfTheMonth()->setText(QString::fromStdString(options.monthParameter));
+    setFieldBytes(schedule.meDayOfTheMonth(), options.monthParameter);
 }
 
 ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess& settings,
@@ -144,7 +160,7 @@ ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess
     }
     for (int row = 0; row < scanFor.lvScan()->count(); ++row) {
         const QListWidgetItem* item = scanFor.lvScan()->item(row);
-        choices.patterns.push_back({item->text().toStdString(), item->checkState() == Qt::Checked});
+        choices.patterns.push_back({rowBytes(item), item->checkState() == Qt::Checked});
     }
     choices.specialFolders = {scanFor.cbTempFolder()->isChecked(),
                               scanFor.cbCacheFolder()->isChecked(),

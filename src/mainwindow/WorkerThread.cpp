@@ -23,11 +23,21 @@ void WorkerThread::stop() {
     collector_.stop();
 }
 
+void WorkerThread::requestStop() {
+    if (!running())
+        return;
+    ++generation_;
+    thread_.request_stop();
+    collector_.stop();
+}
+
 void WorkerThread::launch(std::function<EndStep(std::stop_token)> job) {
     const unsigned generation = ++generation_;
+    jobReturned_ = false;
     collector_.start();
     thread_ = std::jthread([this, generation, job = std::move(job)](std::stop_token stop) {
         EndStep end = job(stop);
+        jobReturned_ = true;
         QMetaObject::invokeMethod(
             this,
             [this, generation, end = std::move(end)] {

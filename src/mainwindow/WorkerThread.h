@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <stop_token>
 #include <thread>
@@ -18,8 +19,13 @@ public:
     ~WorkerThread() override = default;
 
     bool running() const { return thread_.joinable(); }
+    /// Whether a job's thread is still at work, also after stopRequested() gave it up.
+    bool stillWorking() const { return running() && !jobReturned_; }
     /// Asks a running job to stop and waits for it.
     void stop();
+    /// Asks a running job to stop and drops its progress and its end, without waiting: a job
+    /// held up by the system must not hold up the program's end.
+    void requestStop();
 
 protected:
     /// What a job returns: the step to run on the UI thread at its end.
@@ -34,6 +40,7 @@ private:
     std::jthread thread_;
     QTimer collector_;
     unsigned generation_ = 0;
+    std::atomic<bool> jobReturned_{false};
 };
 
 }  // namespace korvane

@@ -1,27 +1,106 @@
 // The resident program: a first start shows the window and the help and records it, a later
-// start shows nothing but the icon; without a notification area the window stands in for the
-// icon until one appears; "&Exit", a termination signal and a quit request save and end; the
+// start shows nothing but the icon; the icon docks before any window exists; without a
+// notification area the window stands in for the icon until one appears, and the program
+// hears of it without looking again and again; "&Exit", a termination signal (also while a
+// start-up message is open, and while a walk is held up) and a quit request save and end; the
 // tray's items reach the window, the help and the web. The first start also adds the program to
 // the session's autostart entries.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <mutex>
 
 #include "app/Application.h"
 #include "app/Autostart.h"
 #include "app/HelpWindow.h"
+#include "app/TrayHost.h"
 #include "app/TrayIcon.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RoundedButton.h"
 #include "platform/desktop/RecordingDesktopServices.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SettingsAccess.h"
 
 using namespace korvane;
+
+namespace {
+
+// A notification area the test brings and takes away, telling the program as the desktop does.
+class SwitchedTrayHost : public TrayHost {
+public:
+    bool available() const override { return available_; }
+    void set(bool available) {
+        available_ = available;
+        emit changed();
+    }
+    void setQuietly(bool available) { available_ = available; }
+
+private:
+    bool available_ = true;
+};
+
+// The error box, and what happens while it is open.
+class DesktopWithOpenBoxes : public RecordingDesktopServices {
+public:
+    void showError(const QString& text) override {
+        RecordingDesktopServices::showError(text);
+        if (whileOpen)
+            whileOpen();
+    }
+    std::function<void()> whileOpen;
+};
+
+// Drives whose root a walk asks for and never gets until the test says so, as a dead network
+// share holds up a walk: the stop request is not heard meanwhile.
+class HeldVolumes : public Volumes {
+public:
+    explicit HeldVolumes(std::unique_ptr<Volumes> drives) : drives_(std::move(drives)) {}
+
+    std::vector<Drive> drives() const override { return drives_->drives(); }
+    std::string driveRoot(int driveNumber) const override {
+        entered = true;
+        std::unique_lock lock(mutex_);
+        releasedChanged_.wait(lock, [this] { return released_; });
+        return drives_->driveRoot(driveNumber);
+    }
+    std::optional<std::uint64_t> freeBytes(int driveNumber) const override {
+        return drives_->freeBytes(driveNumber);
+    }
+    int driveNumberOf(const std::string& path) const override {
+        return drives_->driveNumberOf(path);
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        releasedChanged_.notify_all();
+    }
+
+    mutable std::atomic<bool> entered{false};
+
+private:
+    std::unique_ptr<Volumes> drives_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable releasedChanged_;
+    bool released_ = false;
+};
+
+// Runs the events of a modal box until the condition holds; a box closes when the loop ends.
+void runBoxUntil(const std::function<bool()>& done) {
+    for (int round = 0; round < 500 && !done(); ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+}  // namespace
 
 class ApplicationTest : public QObject {
     Q_OBJECT
@@ -31,10 +110,13 @@ private slots:
     void cleanup();
     void firstStartShowsTheWindowAndTheHelp_data();
     void firstStartShowsTheWindowAndTheHelp();
+    void iconDocksBeforeTheWindowIsCreated();
     void withoutATrayTheWindowStandsInUntilOneAppears();
     void exitSavesAndEnds();
     void terminationSignalsSaveAndEnd_data();
     void terminationSignalsSaveAndEnd();
+    void terminationWhileAStartUpMessageIsOpenSavesAndEnds();
+    void aWalkHeldUpDoesNotHoldUpTheEnd();
     void aQuitRequestSavesAndEnds();
     void trayItemsReachTheWindowAndTheWeb();
 
@@ -48,16 +130,20 @@ private:
 
     QTemporaryDir base_;
     FakePlatform fake_;
-    RecordingDesktopServices desktop_;
-    bool trayAvailable_ = true;
+    DesktopWithOpenBoxes desktop_;
+    SwitchedTrayHost trayHost_;
+    Application* starting_ = nullptr;
 };
 
 void ApplicationTest::init() {
     fake_ = makeFakePlatform(base_.filePath("platform").toStdString());
     std::remove(settingsFile().c_str());
     QFile::remove(autostartEntry());
-    desktop_ = {};
-    trayAvailable_ = true;
+    desktop_.openedUrls.clear();
+    desktop_.errorTexts.clear();
+    desktop_.informationTexts.clear();
+    desktop_.whileOpen = nullptr;
+    trayHost_.setQuietly(true);
 }
 
 void ApplicationTest::cleanup() {
@@ -66,10 +152,11 @@ void ApplicationTest::cleanup() {
 
 std::unique_ptr<Application> ApplicationTest::startApplication() {
     ApplicationOptions options;
-    options.trayAvailable = [this] { return trayAvailable_; };
-    options.trayCheckMilliseconds = 20;
+    options.trayHost = &trayHost_;
     auto application = std::make_unique<Application>(fake_.platform, desktop_, options);
+    starting_ = application.get();
     application->start();
+    starting_ = nullptr;
     return application;
 }
 
@@ -104,24 +191,42 @@ void ApplicationTest::firstStartShowsTheWindowAndTheHelp() {
     QCOMPARE(QFile::exists(autostartEntry()), first);
 }
 
+void ApplicationTest::iconDocksBeforeTheWindowIsCreated() {
+    // A folder where the settings file should be: the first start's record fails with a box.
+    QDir().mkpath(QString::fromStdString(settingsFile()));
+    bool iconShownWithTheBox = false;
+    desktop_.whileOpen = [&] { iconShownWithTheBox = starting_->tray()->TrayIcon1()->isVisible(); };
+    auto application = startApplication();
+    QVERIFY(!desktop_.errorTexts.isEmpty());
+    QVERIFY(iconShownWithTheBox);
+    QDir().rmdir(QString::fromStdString(settingsFile()));
+}
+
 void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {
     std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
-    trayAvailable_ = false;
+    trayHost_.setQuietly(false);
     auto application = startApplication();
     MainWindow* window = application->window();
     QVERIFY(!application->docked());
     QVERIFY(window->isVisible());
     QVERIFY(window->closeEndsProgram());
 
-    trayAvailable_ = true;
-    QTRY_VERIFY(application->docked());
+    // Nothing looks for the tray again and again: the only running timer is the schedule's.
+    QList<QTimer*> timers = application->findChildren<QTimer*>();
+    timers += window->findChildren<QTimer*>();
+    for (const QTimer* timer : timers) {
+        QVERIFY2(!timer->isActive() || timer == window->Timer1(), qPrintable(timer->objectName()));
+    }
+
+    trayHost_.set(true);
+    QVERIFY(application->docked());
     QVERIFY(!window->closeEndsProgram());
     window->close();
     QVERIFY(window->isHidden());
 
     // The tray going away brings the hidden window back, so the program stays reachable.
-    trayAvailable_ = false;
-    QTRY_VERIFY(!application->docked());
+    trayHost_.set(false);
+    QVERIFY(!application->docked());
     QVERIFY(window->isVisible());
     QSignalSpy saved(window, &MainWindow::settingsSaved);
     window->close();
@@ -162,6 +267,46 @@ void ApplicationTest::terminationSignalsSaveAndEnd() {
     std::raise(signalNumber);
     QTRY_COMPARE(saved.count(), 1);
     QVERIFY(!application->tray()->TrayIcon1()->isVisible());
+}
+
+void ApplicationTest::terminationWhileAStartUpMessageIsOpenSavesAndEnds() {
+    // A key that does not read back: the load's message box is open when the signal comes.
+    std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n[Schedule]\nMinuteInterval=x\n";
+    desktop_.whileOpen = [this] {
+        std::raise(SIGTERM);
+        runBoxUntil([this] { return starting_->ended(); });
+    };
+    auto application = startApplication();
+    QCOMPARE(desktop_.errorTexts, QStringList{"'x' is not a valid integer value."});
+    QVERIFY(application->ended());
+    QVERIFY(application->window()->isHidden());
+    QVERIFY(!application->tray()->TrayIcon1()->isVisible());
+    QVERIFY(!application->window()->Timer1()->isActive());
+    // Saved as the controls show the loaded settings: the bad key's design value.
+    QCOMPARE(SettingsAccess(settingsFile()).readText("Schedule", "MinuteInterval", ""), "30");
+}
+
+void ApplicationTest::aWalkHeldUpDoesNotHoldUpTheEnd() {
+    const QString drive = base_.filePath("drive-c");
+    QDir().mkpath(drive);
+    fake_.volumes->addDrive('c', drive.toStdString(), 1u << 30, "c: [tree]");
+    auto held = std::make_unique<HeldVolumes>(std::move(fake_.platform.volumes));
+    HeldVolumes& volumes = *held;
+    fake_.platform.volumes = std::move(held);
+    std::ofstream(settingsFile())
+        << "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\n[Scan]\nScanFor=*.tmp,1,\n";
+    auto application = startApplication();
+    application->window()->Button1()->click();
+    QTRY_VERIFY(volumes.entered);
+
+    std::raise(SIGTERM);
+    QTRY_VERIFY(application->ended());
+    // Ended and saved while the walk is still held: the program's end does not wait for it.
+    QVERIFY(application->runStillGoing());
+    QCOMPARE(SettingsAccess(settingsFile()).readText("Scan", "ScanFor", ""), "*.tmp,1,");
+
+    volumes.release();
+    QTRY_VERIFY(!application->runStillGoing());
 }
 
 void ApplicationTest::aQuitRequestSavesAndEnds() {

@@ -1,5 +1,6 @@
 // The application's error box adds a full stop when the message's last character sorts after
-// "." and leaves every other message as it is.
+// "." and leaves every other message as it is; several messages in one box, one per line, each
+// get that rule.
 #include <QTest>
 
 #include "platform/desktop/ErrorBoxText.h"
@@ -34,6 +35,11 @@ void ErrorBoxTextTest::addsAFullStopAfterCharactersPastIt_data() {
         << QString::fromUtf8("caf\xC3\xA9") << QString::fromUtf8("caf\xC3\xA9.");
     QTest::newRow("empty") << ""
                            << "";
+    // Several messages in one box, one per line: each line gets the rule.
+    QTest::newRow("two lines") << "'x' is not a valid integer value\n'y' is not a valid time"
+                               << "'x' is not a valid integer value.\n'y' is not a valid time.";
+    QTest::newRow("lines that end well") << "Done.\nOops!"
+                                         << "Done.\nOops!";
 }
 
 void ErrorBoxTextTest::addsAFullStopAfterCharactersPastIt() {

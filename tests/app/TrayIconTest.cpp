@@ -1,5 +1,5 @@
 // The tray menu item by item (names, captions, separators, submenus, enabled states), the
-// icon's tooltip, and what each item asks for.
+// icon's tooltip, what each item asks for, and which clicks on the icon open the window.
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +35,8 @@ private slots:
     void openIsEnabledOnceStartUpIsDone();
     void itemsAskForTheirTopicsAndPages_data();
     void itemsAskForTheirTopicsAndPages();
+    void clicksThatOpenTheWindow_data();
+    void clicksThatOpenTheWindow();
 };
 
 void TrayIconTest::menuHasItsItemsInOrder() {
@@ -118,6 +120,34 @@ void TrayIconTest::itemsAskForTheirTopicsAndPages() {
         QCOMPARE(pages.at(0).at(0).toString(), page);
     }
     QCOMPARE(exits.count(), 0);
+}
+
+void TrayIconTest::clicksThatOpenTheWindow_data() {
+    QTest::addColumn<bool>("statusNotifier");
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("opens");
+
+    // An X11 tray reports every single click as an activation; a StatusNotifierItem host
+    // reports the click that should open the program's window so.
+    QTest::newRow("X11 tray, double click") << false << QSystemTrayIcon::DoubleClick << true;
+    QTest::newRow("X11 tray, single click") << false << QSystemTrayIcon::Trigger << false;
+    QTest::newRow("X11 tray, middle click") << false << QSystemTrayIcon::MiddleClick << false;
+    QTest::newRow("StatusNotifierItem, activation") << true << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("StatusNotifierItem, double click")
+        << true << QSystemTrayIcon::DoubleClick << true;
+    QTest::newRow("StatusNotifierItem, context menu") << true << QSystemTrayIcon::Context << false;
+}
+
+void TrayIconTest::clicksThatOpenTheWindow() {
+    QFETCH(bool, statusNotifier);
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, opens);
+
+    TrayIcon tray;
+    tray.setActivationOpens(statusNotifier);
+    QSignalSpy opened(&tray, &TrayIcon::doubleClicked);
+    emit tray.TrayIcon1()->activated(reason);
+    QCOMPARE(opened.count(), opens ? 1 : 0);
 }
 
 QTEST_MAIN(TrayIconTest)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -41,6 +42,10 @@ private slots:
     void controlsHoldTheirDesignValues();
     void labelsLeadToTheirControls();
     void statusBarPanels();
+    void totalsShowWholeInPanel2_data();
+    void totalsShowWholeInPanel2();
+    void spinnersHaveTheHeightOfTheirFields();
+    void tabsHighlightUnderTheMouse();
     void isAFixedSizeDialogThatHidesOnClose();
     void closeEndsTheProgramWhenAsked();
     void helpKeyIsSeenFromAnyControl();
@@ -219,6 +224,58 @@ void MainWindowTest::statusBarPanels() {
     QCOMPARE(status->panelText(2), "Found 123456 files, 98765432k in total, in many folders");
     QCOMPARE(status->panelText(7), "");
     QCOMPARE(window_->size(), before);  // a long text never resizes the window
+}
+
+void MainWindowTest::totalsShowWholeInPanel2_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nine-digit total") << "Total Files: 123456789k";
+    QTest::newRow("nine-digit clean") << "Space Cleaned: 999999999k";
+    QTest::newRow("clean") << "Space Cleaned: 51200k";
+}
+
+void MainWindowTest::totalsShowWholeInPanel2() {
+    QFETCH(QString, text);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QLabel* panel = window_->stat1()->panel(2);
+    panel->setText(text);
+    QCoreApplication::processEvents();
+    QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(text),
+             qPrintable(QString("%1 px for %2 px of text")
+                            .arg(panel->contentsRect().width())
+                            .arg(panel->fontMetrics().horizontalAdvance(text))));
+}
+
+void MainWindowTest::spinnersHaveTheHeightOfTheirFields() {
+    window_->PageControl1()->setCurrentIndex(3);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const QList<UpDown*> spinners = window_->findChildren<UpDown*>();
+    QCOMPARE(spinners.size(), 8);
+    for (const UpDown* spinner : spinners) {
+        const auto* field = spinner->parentWidget()->findChild<QLineEdit*>();
+        QVERIFY(field != nullptr);
+        const QRect fieldBox(field->mapTo(window_.get(), QPoint(0, 0)), field->size());
+        const QRect spinnerBox(spinner->mapTo(window_.get(), QPoint(0, 0)), spinner->size());
+        QCOMPARE(spinnerBox.top(), fieldBox.top());
+        QCOMPARE(spinnerBox.height(), fieldBox.height());
+    }
+}
+
+void MainWindowTest::tabsHighlightUnderTheMouse() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QTabBar* tabs = window_->PageControl1()->tabBar();
+    const QRect options = tabs->tabRect(1);
+    const QImage before = tabs->grab(options).toImage();
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(options.center()), QPointF(options.center()),
+                      QPointF(-1, -1));
+    QCoreApplication::sendEvent(tabs, &enter);
+    QHoverEvent move(QEvent::HoverMove, QPointF(options.center()), QPointF(options.center()),
+                     QPointF(options.center()));
+    QCoreApplication::sendEvent(tabs, &move);
+    const QImage hovered = tabs->grab(options).toImage();
+    QVERIFY(hovered != before);
 }
 
 void MainWindowTest::isAFixedSizeDialogThatHidesOnClose() {

@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <fstream>
 #include <memory>
 
 #include "mainwindow/FoundFilesModel.h"
@@ -87,6 +89,11 @@ private slots:
     void thresholdRangeCheck();
     void refusedSaveIsShownInTheErrorBox();
     void helpKeyOpensOperation();
+    void bytesThatAreNotUtf8SurviveASaveAndMatch();
+    void noScheduleKindMeansNoNextScanAndNoError_data();
+    void noScheduleKindMeansNoNextScanAndNoError();
+    void timePickerShowsTheRegionalTimeAndAClickInItsTextStoresIt();
+    void chosenFolderShowsItsStart();
 
 private:
     void start(const QByteArray& settingsText);
@@ -199,7 +206,7 @@ void MainWindowWiringTest::badKeysAreShownOnceAndKeepTheirDesignValues() {
         "[Schedule]\nAutoScan=0\nMinuteInterval=\nHourInterval=7\nDayParameter=tea\n"
         "WeekParameter=3\nMonthParameter=9\n");
     QCOMPARE(desktop_.errorTexts,
-             QStringList{"'x' is not a valid integer value\n'' is not a valid integer value\n"
+             QStringList{"'x' is not a valid integer value.\n'' is not a valid integer value.\n"
                          "'tea' is not a valid time."});
     const SchedulePage& schedule = *window_->schedulePage();
     QCOMPARE(window_->optionsPage()->clbDrives()->item(0)->checkState(), Qt::Unchecked);
@@ -461,12 +468,19 @@ void MainWindowWiringTest::foundFilesCommandsActOnTheFirstSelectedRow() {
     FoundFilesPage& page = *window_->mainPage();
     FoundFilesModel& model = *page.foundFiles();
 
-    // The menu follows the mouse: no selection, then a selection.
+    // The menu follows the mouse: a press below the rows selects nothing; a right press on a
+    // row, with none selected, selects it and the menu sees that row.
     QCOMPARE(model.rowCount(), 2);
     const QPoint firstRow = page.lv1()->visualRect(model.index(0, 0)).center();
-    QTest::mousePress(page.lv1()->viewport(), Qt::RightButton, {}, firstRow);
+    const QPoint belowTheRows = page.lv1()->viewport()->rect().bottomLeft() + QPoint(5, -5);
+    QTest::mousePress(page.lv1()->viewport(), Qt::RightButton, {}, belowTheRows);
     QVERIFY(!page.mnuViewFile()->isEnabled());
+    QTest::mouseRelease(page.lv1()->viewport(), Qt::RightButton, {}, belowTheRows);
+    QTest::mousePress(page.lv1()->viewport(), Qt::RightButton, {}, firstRow);
+    QVERIFY(page.mnuViewFile()->isEnabled());
+    QVERIFY(page.mnuProps()->isEnabled());
     QTest::mouseRelease(page.lv1()->viewport(), Qt::RightButton, {}, firstRow);
+    page.lv1()->clearSelection();
     page.lv1()->selectionModel()->select(model.index(1, 0),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     page.lv1()->selectionModel()->select(model.index(0, 0),
@@ -515,6 +529,10 @@ void MainWindowWiringTest::patternCommandsAddRemoveAndSave() {
     scanFor.cmdRemove()->click();
     QCOMPARE(scanFor.lvScan()->count(), 1);
     QCOMPARE(saves.count(), 5);
+    QCOMPARE(settingValue("Scan", "ScanFor"), std::string("*.bak,1,"));
+    // The row that moved up was never chosen: a second press removes nothing.
+    scanFor.cmdRemove()->click();
+    QCOMPARE(scanFor.lvScan()->count(), 1);
     QCOMPARE(settingValue("Scan", "ScanFor"), std::string("*.bak,1,"));
 }
 
@@ -592,6 +610,82 @@ void MainWindowWiringTest::helpKeyOpensOperation() {
     QTest::keyRelease(window_->schedulePage()->cbSchedule(), Qt::Key_F1, Qt::ShiftModifier);
     QCOMPARE(topics.count(), 1);
     QCOMPARE(topics.first().first().toString(), QString("Operation"));
+}
+
+void MainWindowWiringTest::bytesThatAreNotUtf8SurviveASaveAndMatch() {
+    // Latin-1 bytes: an e acute (0xE9) in a pattern and a 0xFF before the day of the month.
+    const QByteArray name = "caf\xE9.tmp";
+    QDir().mkpath(drivePath(""));
+    std::ofstream(drivePath("").toStdString() + name.toStdString()) << "x";
+    const QByteArray settings =
+        "[Main]\nFirstRun=0\n[Schedule]\nAutoScan=0\nMonthParameter=\xFF"
+        "1\n"
+        "[Settings]\nDrives=0,\n[Scan]\nScanFor=caf\xE9*,1,*.bak,0,\nCheck1=0\nCheck2=0\n"
+        "Check3=0\n";
+    start(settings);
+
+    window_->btnExit()->click();
+    const QByteArray saved = readText(settingsPath());
+    QVERIFY2(saved.contains("\nScanFor=caf\xE9*,1,*.bak,0,\n"), saved.constData());
+    QVERIFY2(saved.contains("\nMonthParameter=\xFF"
+                            "1\n"),
+             saved.constData());
+
+    // The pattern's bytes reach the walk: the file named with them is found.
+    window_->Button1()->click();
+    waitForRuns(1);
+    QCOMPARE(window_->mainPage()->foundFiles()->files().size(), std::size_t{1});
+    QCOMPARE(QByteArray::fromStdString(window_->mainPage()->foundFiles()->file(0).name), name);
+
+    // A pattern edited in place is saved as the new text.
+    window_->scanForPage()->lvScan()->item(0)->setText("*.old");
+    window_->btnExit()->click();
+    QVERIFY(readText(settingsPath()).contains("\nScanFor=*.old,1,*.bak,0,\n"));
+}
+
+void MainWindowWiringTest::noScheduleKindMeansNoNextScanAndNoError_data() {
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("none") << QByteArray("0");
+    QTest::newRow("beyond the kinds") << QByteArray("9");
+}
+
+void MainWindowWiringTest::noScheduleKindMeansNoNextScanAndNoError() {
+    QFETCH(QByteArray, kind);
+    start("[Main]\nFirstRun=0\n[Schedule]\nAutoScan=1\nOptionChecked=" + kind + "\n");
+    QCOMPARE(window_->stat1()->panelText(1), QString());
+    controller_->schedule().Timer1Timer();
+    controller_->schedule().Timer1Timer();
+    QCOMPARE(desktop_.errorTexts, QStringList());
+    QCOMPARE(runs_->count(), 0);
+}
+
+void MainWindowWiringTest::timePickerShowsTheRegionalTimeAndAClickInItsTextStoresIt() {
+    start(test::kExampleSettingsFile);
+    window_->show();
+    SchedulePage& schedule = *window_->schedulePage();
+    window_->PageControl1()->setCurrentWidget(&schedule);
+    // The picker shows the time as the panel and the settings file write it.
+    QCOMPARE(schedule.dt1()->text(), QString("10:30 PM"));
+
+    {
+        const QSignalBlocker quiet(schedule.dt1());
+        schedule.dt1()->setTime(QTime(7, 15));
+    }
+    QCOMPARE(settingValue("Schedule", "DayParameter"), std::string("10:30 PM"));
+    auto* text = schedule.dt1()->findChild<QLineEdit*>();
+    QVERIFY(text != nullptr);
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2));
+    settle();
+    QCOMPARE(settingValue("Schedule", "DayParameter"), std::string("7:15 AM"));
+}
+
+void MainWindowWiringTest::chosenFolderShowsItsStart() {
+    start("[Main]\nFirstRun=0\n");
+    QLineEdit& folder = *window_->optionsPage()->edtFolder();
+    files_.nextFolder = "/srv/" + QString(200, 'x') + "/end";
+    window_->optionsPage()->cmdBrowse()->click();
+    QCOMPARE(folder.text(), files_.nextFolder);
+    QCOMPARE(folder.cursorPosition(), 0);
 }
 
 QTEST_MAIN(MainWindowWiringTest)

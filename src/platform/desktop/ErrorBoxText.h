@@ -8,7 +8,8 @@ namespace korvane {
 /// The title of every message box of the program.
 inline const QString kMessageBoxTitle = QStringLiteral("Korvane");
 
-/// The message with a full stop added when its last character sorts after ".".
+/// The message with a full stop added when its last character sorts after "."; a message of
+/// several lines gets this rule for each line.
 QString errorBoxText(const QString& message);
 
 }  // namespace korvane

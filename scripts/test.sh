@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once in a plain build (whose Debian package is then built and
-# checked), once under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets
-# for a bounded time.
+# Checks that every C++ file is formatted as .clang-format says, then builds and runs every
+# test: once in a plain build (whose Debian package is then built and checked), once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+
+# Formatting first: a file clang-format would change fails the run before anything is built.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 run_suite() {
     local dir=$1; shift

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program under Xvfb with a tray host: a later start shows only the docked icon, a
 # second start brings up the first one's window and ends, a first start shows the window and
-# the help and records it, and without a tray the window stands in until one appears.
+# the help and records it, without a tray the window stands in until one appears (the program
+# hears of it from the X server), and on a StatusNotifierItem tray an activation of the icon
+# opens the window.
 source "$(dirname "$0")/x11session.sh"
 
 start_display
@@ -12,15 +14,16 @@ echo "later start: the icon docks, no window is shown"
 later_start_settings
 start_korvane
 wait_until 15 icon_docked || fail "the icon did not dock in the tray"
-sleep 1
+# The menu opens once the start-up is over: by then a window would have been shown.
+open_tray_menu || fail "the tray menu did not open"
 window_shown "Vantrel Korvane" && fail "a later start showed the main window"
+xdotool key Escape
 running "$KORVANE_PID" || fail "the program ended on its own"
 
 echo "second start: the first program shows its window, the second ends"
 timeout 20 "$KORVANE" >>"$E2E_DIR/second.log" 2>&1 || fail "the second start did not end cleanly"
 wait_until 10 window_shown "Vantrel Korvane" || fail "the running program did not show its window"
 running "$KORVANE_PID" || fail "the first program ended"
-[[ $(pgrep -c -u "$(id -u)" -f "^$KORVANE\$") -le 1 ]] || fail "two programs run"
 
 kill -TERM "$KORVANE_PID"
 ended_within 10 "$KORVANE_PID" || fail "the program did not end on SIGTERM"
@@ -37,14 +40,36 @@ kill -TERM "$KORVANE_PID"
 ended_within 10 "$KORVANE_PID" || fail "the program did not end on SIGTERM"
 
 echo "no tray: the window stands in, and the icon docks once a tray appears"
-kill "$TRAYER_PID"
-wait "$TRAYER_PID" 2>/dev/null
-wait_until 10 bash -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
+stop_tray
 start_korvane
 wait_until 15 window_shown "Vantrel Korvane" || fail "without a tray the window was not shown"
 start_tray
 wait_until 15 icon_docked || fail "the icon did not dock when the tray appeared"
 kill -TERM "$KORVANE_PID"
 ended_within 10 "$KORVANE_PID" || fail "the program did not end on SIGTERM"
+
+echo "StatusNotifierItem tray: an activation of the icon opens the window"
+watcher=${KORVANE_SNI_WATCHER:-}
+if [[ -x $watcher && -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+    stop_tray
+    mkfifo "$E2E_DIR/watcher.in"
+    "$watcher" <"$E2E_DIR/watcher.in" >"$E2E_DIR/watcher.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    exec 5>"$E2E_DIR/watcher.in"
+    wait_until 10 grep -q '^ready$' "$E2E_DIR/watcher.log" || fail "the stand-in tray did not start"
+    start_korvane
+    wait_until 15 grep -q '^registered ' "$E2E_DIR/watcher.log" ||
+        fail "the icon did not register with the StatusNotifierItem tray"
+    echo ping >&5
+    wait_until 15 grep -q '^pong ' "$E2E_DIR/watcher.log" || fail "the icon did not answer"
+    window_shown "Vantrel Korvane" && fail "with a StatusNotifierItem tray the window was shown"
+    echo activate >&5
+    wait_until 15 window_shown "Vantrel Korvane" || fail "an activation did not open the window"
+    kill -TERM "$KORVANE_PID"
+    ended_within 10 "$KORVANE_PID" || fail "the program did not end on SIGTERM"
+    exec 5>&-
+else
+    echo "(no session bus or stand-in tray: the StatusNotifierItem case is left out)"
+fi
 
 echo "PASSED"

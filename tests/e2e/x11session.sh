@@ -1,6 +1,7 @@
 # Shared by the end-to-end tests: a private X display (Xvfb) with a tray host (trayer), a
-# session bus, and HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR in a temporary folder. Sourced,
-# not run. Exit code 77 tells ctest the test was skipped.
+# session bus, and HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR in a temporary
+# folder. Sourced, not run. Every wait is for a condition, never for a guessed time, and the
+# scripts look only at the processes they started. Exit code 77 tells ctest the test was skipped.
 
 set -uo pipefail
 
@@ -28,13 +29,15 @@ cleanup() {
     for pid in "${STARTED_PIDS[@]}"; do
         kill "$pid" 2>/dev/null
     done
-    wait 2>/dev/null
-    [[ -n ${DBUS_SESSION_BUS_PID:-} ]] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    for pid in "${STARTED_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
     rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
 
-# wait_until SECONDS COMMAND...: runs the command every 0.1 s until it succeeds.
+# wait_until SECONDS COMMAND...: runs the command every 0.1 s until it succeeds; the seconds
+# only bound a hang.
 wait_until() {
     local deadline=$((SECONDS + $1))
     shift
@@ -50,33 +53,36 @@ done
 [[ -x $KORVANE ]] || fail "no program at $KORVANE"
 
 export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/config" XDG_RUNTIME_DIR="$E2E_DIR/run"
-export XDG_CACHE_HOME="$E2E_DIR/cache" TMPDIR="$E2E_DIR/tmp"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$TMPDIR"
+export XDG_CACHE_HOME="$E2E_DIR/cache" XDG_DATA_HOME="$E2E_DIR/data" TMPDIR="$E2E_DIR/tmp"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
-# start_display: Xvfb on the first free display number from 90 on.
+# start_display: Xvfb on a display number it picks itself (-displayfd). -noreset keeps the
+# server up when its last client leaves, so the next program can still connect.
 start_display() {
-    local number
-    for number in $(seq 90 140); do
-        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-        local pid=$!
-        if wait_until 10 xdpyinfo -display ":$number" >/dev/null 2>&1; then
-            STARTED_PIDS+=("$pid")
-            export DISPLAY=":$number"
-            return 0
-        fi
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    skip "Xvfb could not start on any display from :90 to :140"
+    local number_file="$E2E_DIR/display-number"
+    : >"$number_file"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$number_file" >"$E2E_DIR/xvfb.log" 2>&1 &
+    local pid=$!
+    STARTED_PIDS+=("$pid")
+    wait_until 20 grep -q '[0-9]' "$number_file" || skip "Xvfb could not start"
+    export DISPLAY=":$(tr -dc '0-9' <"$number_file")"
+    wait_until 10 xdpyinfo >/dev/null 2>&1 || skip "Xvfb does not answer on $DISPLAY"
 }
 
+# start_session_bus: a session bus of this test's own.
 start_session_bus() {
-    if command -v dbus-launch >/dev/null; then
-        eval "$(dbus-launch --sh-syntax)"
-    fi
+    command -v dbus-daemon >/dev/null || return 0
+    local address_file="$E2E_DIR/bus-address"
+    : >"$address_file"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" \
+        >"$E2E_DIR/dbus.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until 10 grep -q . "$address_file" || fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # start_tray: trayer along the bottom edge, once its panel window exists.
@@ -86,6 +92,13 @@ start_tray() {
     TRAYER_PID=$!
     STARTED_PIDS+=("$TRAYER_PID")
     wait_until 10 tray_panel >/dev/null || fail "trayer showed no panel"
+}
+
+# stop_tray: ends the trayer this script started and waits until its panel is gone.
+stop_tray() {
+    kill "$TRAYER_PID"
+    wait "$TRAYER_PID" 2>/dev/null
+    wait_until 10 bash -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
 }
 
 # tray_panel: the window id of trayer's panel.
@@ -112,6 +125,23 @@ window_shown() {
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 
+# visible_windows: how many windows of the program are mapped.
+visible_windows() {
+    xdotool search --onlyvisible --classname korvane 2>/dev/null | wc -l
+}
+
+# open_tray_menu: a right click on the docked icon, once the menu is up. The menu answers only
+# once the program's start-up is over and its event loop runs.
+open_tray_menu() {
+    local icon before X Y WIDTH HEIGHT SCREEN WINDOW
+    icon=$(icon_window)
+    [[ -n $icon ]] || return 1
+    before=$(visible_windows)
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+    wait_until 10 bash -c "(( \$(xdotool search --onlyvisible --classname korvane | wc -l) > $before ))"
+}
+
 # start_korvane: the program in the background; its pid in KORVANE_PID.
 start_korvane() {
     "$KORVANE" >>"$E2E_DIR/korvane.log" 2>&1 &
@@ -123,11 +153,13 @@ running() {
     kill -0 "$1" 2>/dev/null
 }
 
-# ended_within SECONDS PID: waits for the process to end and reports how long it took.
+# ended_within SECONDS PID: waits for the process to end, prints how long it took, and leaves
+# its exit status in ENDED_STATUS. The seconds only bound a hang.
 ended_within() {
     local started=$EPOCHREALTIME
     wait_until "$1" bash -c "! kill -0 $2 2>/dev/null" || return 1
     wait "$2" 2>/dev/null
+    ENDED_STATUS=$?
     awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "ended after %.2f s\n", b - a }'
 }
 

@@ -29,6 +29,8 @@
 #include "platform/Platform.h"
 #include "platform/desktop/RecordingDesktopServices.h"
 #include "platform/linux/LinuxFolders.h"
+#include "scan/ScanRun.h"
+#include "schedule/DateTimeFormat.h"
 
 using namespace korvane;
 
@@ -417,8 +419,16 @@ void MainWindowTest::writeScreenshots() {
                                                    {folderOf, "b2.png", 9000, 1},
                                                    {folderOf, "notes.bak", 2300, 0},
                                                    {folderOf, "draft.tmp", 700, 2}});
-    window_->stat1()->setPanelText(1, "Next Scan: 15/03/2026 14:30:00");
-    window_->stat1()->setPanelText(2, "Total Files: 26k");
+    window_->schedulePage()->dt1()->setTime(QTime(14, 30));
+    // The texts the program writes there, under the default regional settings.
+    const RegionalSettings regional;
+    window_->stat1()->setPanelText(
+        1, QString::fromStdString("Next Scan: " +
+                                  fullText(makeDateTime(2026, 3, 16, 14, 30, 0), regional)));
+    std::uint64_t kilobytes = 0;
+    for (const FoundFile& file : window_->mainPage()->foundFiles()->files())
+        kilobytes += file.kilobytes();
+    window_->stat1()->setPanelText(2, QString::fromStdString(totalFilesText(kilobytes)));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     const char* files[] = {"main.png", "options.png", "scan-for.png", "schedule.png"};

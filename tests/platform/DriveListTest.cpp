@@ -145,10 +145,7 @@ TEST(DriveListTest, LettersStopAtZ) {
     EXPECT_EQ(rows.back().drive.mountPoint, "/mnt/22/");
 }
 
-TEST(DriveListTest, UnescapesMountFieldsAndLabelNames) {
-    EXPECT_EQ(unescapeMountField("a\\040b\\134c\\012"), "a b\\c\n");
-    EXPECT_EQ(unescapeMountField("end\\04"), "end\\04");
-    EXPECT_EQ(unescapeMountField("\\9ab"), "\\9ab");
+TEST(DriveListTest, UnescapesLabelNames) {
     EXPECT_EQ(unescapeUdevName("My\\x20Disk\\x2fA"), "My Disk/A");
     EXPECT_EQ(unescapeUdevName("odd\\x2"), "odd\\x2");
 }

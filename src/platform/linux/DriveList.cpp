@@ -8,30 +8,18 @@
 namespace korvane {
 namespace {
 
-constexpr std::array kNetworkTypes = {
-    std::string_view("nfs"),        std::string_view("nfs4"),
-    std::string_view("cifs"),       std::string_view("smb3"),
-    std::string_view("smbfs"),      std::string_view("ncpfs"),
-    std::string_view("9p"),         std::string_view("ceph"),
-    std::string_view("glusterfs"),  std::string_view("afs"),
-    std::string_view("lustre"),     std::string_view("davfs"),
-    std::string_view("fuse.sshfs"), std::string_view("fuse.rclone"),
-    std::string_view("fuse.davfs"), std::string_view("fuse.glusterfs"),
-    std::string_view("fuse.s3fs"),  std::string_view("sshfs"),
-};
+// Which filesystems are pseudo or network filesystems is libmount's knowledge (MountEntry's
+// flags), kept up to date with the system. What it cannot know is the drive list's own view:
 
+// Memory filesystems, which a system in a container can have as its root: a RAM disk there.
 constexpr std::array kMemoryTypes = {std::string_view("tmpfs"), std::string_view("ramfs")};
 
 // Filesystems on a block device that never appear as a /dev source in the table.
 constexpr std::array kPoolTypes = {std::string_view("zfs"), std::string_view("bcachefs")};
 
-// Filesystems that can sit on a /dev node and are still no drive of their own.
-constexpr std::array kPseudoTypes = {
-    std::string_view("proc"),   std::string_view("sysfs"),    std::string_view("devtmpfs"),
-    std::string_view("devpts"), std::string_view("squashfs"), std::string_view("overlay"),
-    std::string_view("autofs"), std::string_view("swap"),     std::string_view("mqueue"),
-    std::string_view("cgroup"), std::string_view("cgroup2"),  std::string_view("debugfs"),
-};
+// Read-only package images (snaps, AppImages) on loop devices: real filesystems to libmount,
+// but no drive a user would clean.
+constexpr std::array kImageTypes = {std::string_view("squashfs")};
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& list, std::string_view value) {
@@ -72,10 +60,10 @@ std::string rootWithSlash(const std::string& mountPoint) {
 
 std::optional<DriveType> classifyMount(const MountEntry& mount) {
     const std::string_view type = mount.fsType;
-    if (contains(kNetworkTypes, type) || startsWith(type, "nfs")) {
+    if (mount.network) {
         return DriveType::Remote;
     }
-    if (contains(kPseudoTypes, type) || contains(kMemoryTypes, type)) {
+    if (mount.pseudo || contains(kMemoryTypes, type) || contains(kImageTypes, type)) {
         return std::nullopt;
     }
     if (type == "iso9660" || type == "udf" || startsWith(mount.source, "/dev/sr") ||

@@ -1,119 +1,96 @@
 #include "platform/linux/MountTable.h"
 
-#include <sys/sysmacros.h>
+#include <libmount.h>
 
-#include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <sstream>
 
 namespace korvane {
 namespace {
 
-bool isOctalDigit(char c) {
-    return c >= '0' && c <= '7';
+struct TableFree {
+    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
+};
+struct IterFree {
+    void operator()(libmnt_iter* iterator) const { mnt_free_iter(iterator); }
+};
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string text(const char* value) {
+    return value != nullptr ? std::string(value) : std::string();
 }
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (start < line.size()) {
-        const std::size_t end = line.find(' ', start);
-        const std::size_t stop = end == std::string_view::npos ? line.size() : end;
-        if (stop > start) {
-            fields.push_back(line.substr(start, stop - start));
-        }
-        start = stop + 1;
-    }
-    return fields;
+// A line libmount cannot read is passed over; the rest of the table still counts.
+int passOver(libmnt_table*, const char*, int) {
+    return 1;
 }
 
-bool parseDevice(std::string_view text, dev_t& device) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) {
-        return false;
-    }
-    unsigned int major = 0;
-    unsigned int minor = 0;
-    const char* end = text.data() + text.size();
-    auto [afterMajor, majorError] = std::from_chars(text.data(), text.data() + colon, major);
-    auto [afterMinor, minorError] = std::from_chars(text.data() + colon + 1, end, minor);
-    if (majorError != std::errc() || minorError != std::errc() ||
-        afterMajor != text.data() + colon || afterMinor != end) {
-        return false;
-    }
-    device = makedev(major, minor);
-    return true;
-}
-
-// Fields: id, parent id, major:minor, root, mount point, options, optional fields..., "-",
-// filesystem type, source, super-block options.
-bool parseLine(std::string_view line, MountEntry& entry) {
-    const std::vector<std::string_view> fields = splitFields(line);
-    if (fields.size() < 7) {
-        return false;
-    }
-    std::size_t separator = 6;
-    while (separator < fields.size() && fields[separator] != "-") {
-        ++separator;
-    }
-    if (separator + 1 >= fields.size()) {
-        return false;
-    }
-    if (!parseDevice(fields[2], entry.device)) {
-        return false;
-    }
-    entry.root = unescapeMountField(fields[3]);
-    entry.mountPoint = unescapeMountField(fields[4]);
-    entry.fsType = unescapeMountField(fields[separator + 1]);
-    entry.source =
-        separator + 2 < fields.size() ? unescapeMountField(fields[separator + 2]) : std::string();
-    return !entry.mountPoint.empty() && entry.mountPoint.front() == '/';
-}
-
-}  // namespace
-
-std::string unescapeMountField(std::string_view field) {
-    std::string text;
-    text.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) &&
-            isOctalDigit(field[i + 2]) && isOctalDigit(field[i + 3])) {
-            const int value =
-                (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-            text += static_cast<char>(value);
-            i += 3;
-        } else {
-            text += field[i];
-        }
-    }
-    return text;
-}
-
-std::vector<MountEntry> parseMountInfo(std::string_view text) {
+std::vector<MountEntry> entriesOf(libmnt_table* table) {
     std::vector<MountEntry> entries;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
+    const std::unique_ptr<libmnt_iter, IterFree> iterator(mnt_new_iter(MNT_ITER_FORWARD));
+    if (!iterator) {
+        return entries;
+    }
+    libmnt_fs* fs = nullptr;
+    while (mnt_table_next_fs(table, iterator.get(), &fs) == 0) {
         MountEntry entry;
-        if (parseLine(text.substr(start, end - start), entry)) {
+        entry.device = mnt_fs_get_devno(fs);
+        entry.root = text(mnt_fs_get_root(fs));
+        entry.mountPoint = text(mnt_fs_get_target(fs));
+        entry.fsType = text(mnt_fs_get_fstype(fs));
+        entry.source = text(mnt_fs_get_source(fs));
+        entry.pseudo = mnt_fs_is_pseudofs(fs) != 0;
+        entry.network = mnt_fs_is_netfs(fs) != 0;
+        if (!entry.mountPoint.empty() && entry.mountPoint.front() == '/') {
             entries.push_back(std::move(entry));
         }
-        start = end + 1;
     }
     return entries;
 }
 
-std::vector<MountEntry> readMountTable() {
-    std::ifstream file("/proc/self/mountinfo");
-    if (!file) {
+std::vector<MountEntry> parseStream(std::FILE* stream) {
+    const std::unique_ptr<libmnt_table, TableFree> table(mnt_new_table());
+    if (!table) {
         return {};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parseMountInfo(text.str());
+    mnt_table_set_parser_errcb(table.get(), passOver);
+    if (mnt_table_parse_stream(table.get(), stream, "mountinfo") != 0) {
+        return {};
+    }
+    return entriesOf(table.get());
+}
+
+}  // namespace
+
+std::vector<MountEntry> parseMountInfo(std::string_view mountinfo) {
+    // libmount takes the table's format from its first line: lines before the first that
+    // reads as mountinfo would make it read the rest as another format, so they go first.
+    std::istringstream lines{std::string(mountinfo)};
+    std::string line;
+    std::string kept;
+    bool started = false;
+    while (std::getline(lines, line)) {
+        unsigned id = 0;
+        unsigned parent = 0;
+        started = started || std::sscanf(line.c_str(), "%u %u", &id, &parent) == 2;
+        if (started) {
+            kept += line;
+            kept += '\n';
+        }
+    }
+    if (kept.empty()) {
+        return {};
+    }
+    const std::unique_ptr<std::FILE, FileClose> stream(fmemopen(kept.data(), kept.size(), "r"));
+    return stream ? parseStream(stream.get()) : std::vector<MountEntry>();
+}
+
+std::vector<MountEntry> readMountTable() {
+    const std::unique_ptr<std::FILE, FileClose> stream(std::fopen("/proc/self/mountinfo", "re"));
+    return stream ? parseStream(stream.get()) : std::vector<MountEntry>();
 }
 
 }  // namespace korvane

@@ -1,4 +1,4 @@
-// The kernel's table of mounts (/proc/self/mountinfo), read into plain rows.
+// The kernel's table of mounts (/proc/self/mountinfo), read with libmount into plain rows.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +16,8 @@ struct MountEntry {
     std::string mountPoint;  ///< where it is mounted, without a final '/' except for "/"
     std::string fsType;      ///< e.g. "ext4", "nfs4", "fuse.sshfs"
     std::string source;      ///< e.g. "/dev/sda1", "//server/share", "server:/export"
+    bool pseudo = false;     ///< a filesystem with no storage of its own (proc, tmpfs, overlay...)
+    bool network = false;    ///< a filesystem served over the network (nfs, cifs, sshfs...)
 };
 
 /// The rows of a mountinfo text in the order listed; lines that do not parse are passed over.
@@ -23,8 +25,5 @@ std::vector<MountEntry> parseMountInfo(std::string_view text);
 
 /// The mounts of the running process, or none when /proc/self/mountinfo cannot be read.
 std::vector<MountEntry> readMountTable();
-
-/// Undoes the octal escapes (\040 for a blank, \011, \012, \134) of a mountinfo field.
-std::string unescapeMountField(std::string_view field);
 
 }  // namespace korvane

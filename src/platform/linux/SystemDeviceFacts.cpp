@@ -1,12 +1,11 @@
 #include "platform/linux/SystemDeviceFacts.h"
 
-#include <dirent.h>
+#include <libudev.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <fstream>
+#include <memory>
+#include <string_view>
 
 namespace korvane {
 namespace {
@@ -22,52 +21,27 @@ dev_t blockDevice(const MountEntry& mount) {
     return mount.device;
 }
 
-std::string deviceNumberText(dev_t device) {
-    return std::to_string(major(device)) + ":" + std::to_string(minor(device));
+struct UdevFree {
+    void operator()(udev* context) const { udev_unref(context); }
+};
+struct UdevDeviceFree {
+    void operator()(udev_device* device) const { udev_device_unref(device); }
+};
+
+// The block device as udev knows it, or nothing without udev (a container, say).
+std::unique_ptr<udev_device, UdevDeviceFree> udevBlockDevice(dev_t device) {
+    const std::unique_ptr<udev, UdevFree> context(udev_new());
+    if (!context) {
+        return nullptr;
+    }
+    // The device holds its own reference to the context.
+    return std::unique_ptr<udev_device, UdevDeviceFree>(
+        udev_device_new_from_devnum(context.get(), 'b', device));
 }
 
-std::optional<std::string> labelFromByLabel(dev_t device) {
-    const std::string folder = "/dev/disk/by-label";
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::string> label;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        struct stat status {};
-        if (stat((folder + "/" + name).c_str(), &status) == 0 && S_ISBLK(status.st_mode) &&
-            status.st_rdev == device) {
-            label = unescapeUdevName(name);
-            break;
-        }
-    }
-    closedir(directory);
-    return label;
-}
-
-std::optional<std::string> labelFromUdevDatabase(dev_t device) {
-    std::ifstream data("/run/udev/data/b" + deviceNumberText(device));
-    std::string line;
-    std::optional<std::string> plain;
-    while (std::getline(data, line)) {
-        if (line.starts_with("E:ID_FS_LABEL_ENC=")) {
-            return unescapeUdevName(line.substr(18));
-        }
-        if (line.starts_with("E:ID_FS_LABEL=")) {
-            plain = line.substr(14);
-        }
-    }
-    return plain;
-}
-
-bool readsOne(const std::string& file) {
-    std::ifstream input(file);
-    std::string value;
-    return static_cast<bool>(input >> value) && value == "1";
+std::optional<std::string> property(udev_device* device, const char* name) {
+    const char* value = udev_device_get_property_value(device, name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
 }  // namespace
@@ -88,20 +62,31 @@ std::string unescapeUdevName(const std::string& name) {
 }
 
 std::optional<std::string> SystemDeviceFacts::label(const MountEntry& mount) const {
-    const dev_t device = blockDevice(mount);
-    if (std::optional<std::string> label = labelFromByLabel(device)) {
-        return label;
+    const auto device = udevBlockDevice(blockDevice(mount));
+    if (!device) {
+        return std::nullopt;
     }
-    return labelFromUdevDatabase(device);
+    // The encoded label keeps blanks and slashes that the plain one replaces.
+    if (std::optional<std::string> encoded = property(device.get(), "ID_FS_LABEL_ENC")) {
+        return unescapeUdevName(*encoded);
+    }
+    return property(device.get(), "ID_FS_LABEL");
 }
 
 bool SystemDeviceFacts::isRemovable(const MountEntry& mount) const {
-    // /sys/dev/block/M:m is the partition or the whole disk; a partition's disk is its parent.
-    const std::string node = "/sys/dev/block/" + deviceNumberText(blockDevice(mount));
-    if (access((node + "/partition").c_str(), F_OK) == 0) {
-        return readsOne(node + "/../removable");
+    const auto device = udevBlockDevice(blockDevice(mount));
+    if (!device) {
+        return false;
     }
-    return readsOne(node + "/removable");
+    // A partition's removable flag is its disk's.
+    const char* type = udev_device_get_devtype(device.get());
+    udev_device* disk =
+        type != nullptr && std::string_view(type) == "partition"
+            ? udev_device_get_parent_with_subsystem_devtype(device.get(), "block", "disk")
+            : device.get();
+    const char* removable =
+        disk != nullptr ? udev_device_get_sysattr_value(disk, "removable") : nullptr;
+    return removable != nullptr && std::string_view(removable) == "1";
 }
 
 bool SystemDeviceFacts::mountsFolder(const MountEntry& mount) const {

@@ -1,5 +1,5 @@
-// Device facts read from the running system: labels from /dev/disk/by-label or udev's
-// database, removable media from /sys.
+// Device facts read from the running system through libudev: a volume's label and whether its
+// disk is removable media.
 #pragma once
 
 #include "platform/linux/DriveList.h"

@@ -22,8 +22,10 @@ echo "package-test: built $deb"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvane-package.XXXXXX")
 pid=
+xvfb=
 cleanup() {
     [[ -n $pid ]] && kill "$pid" 2>/dev/null
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -49,17 +51,26 @@ fi
 echo "package-test: the installed window program finds its help and writes its autostart entry"
 home=$scratch/home
 mkdir -p "$home/run" && chmod 700 "$home/run"
-HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data \
-    XDG_CACHE_HOME=$home/cache QT_QPA_PLATFORM=offscreen \
+# On a display of its own, as on a desktop without a notification area.
+exec {display_pipe}<> <(:)
+Xvfb -displayfd "$display_pipe" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 -u "$display_pipe" display || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+DISPLAY=:$display HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run \
+    XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache QT_QPA_PLATFORM=xcb \
     "$root/usr/bin/korvane" >"$scratch/korvane.log" 2>&1 &
 pid=$!
 for _ in $(seq 150); do
     [[ -s $home/config/autostart/example.vantrel.Korvane.desktop ]] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
-kill -TERM "$pid"
+kill -TERM "$pid" 2>/dev/null
 wait "$pid" || true
 pid=
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
+xvfb=
 [[ -s $home/config/autostart/example.vantrel.Korvane.desktop ]] ||
     fail "the first start wrote no autostart entry: $(cat "$scratch/korvane.log")"
 grep -q "could not be found" "$scratch/korvane.log" &&
@@ -83,8 +94,11 @@ for page in korvane korvane-cli; do
     [[ -z $warnings ]] || fail "$page(1): $warnings"
 done
 completion=$root/usr/share/bash-completion/completions/korvane-cli
-bash -c 'source /usr/share/bash-completion/bash_completion && source "$1" &&
-         complete -p korvane-cli' _ "$completion" >/dev/null || fail "the completion does not load"
+completed=$(bash -c 'source /usr/share/bash-completion/bash_completion && source "$1" &&
+    COMP_WORDS=(korvane-cli --settings x.ini t) && COMP_CWORD=3 && COMP_LINE="${COMP_WORDS[*]}" &&
+    COMP_POINT=${#COMP_LINE} && _korvane_cli korvane-cli t x.ini && echo "${COMPREPLY[*]}"' \
+    _ "$completion") || fail "the completion does not load"
+[[ $completed == tick ]] || fail "the completion offers '$completed' for 'korvane-cli ... t'"
 
 echo "package-test: systemd user units"
 units=$root/usr/lib/systemd/user

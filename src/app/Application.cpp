@@ -14,6 +14,7 @@
 #include "app/TrayIcon.h"
 #include "app/WebSite.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsBinding.h"
 #include "platform/Folders.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
@@ -73,14 +74,15 @@ void Application::start() {
     connect(tray_, &TrayIcon::helpTopicRequested, help_, &HelpWindow::showTopic);
     connect(window_, &MainWindow::helpTopicRequested, help_, &HelpWindow::showTopic);
     connect(window_, &MainWindow::exitRequested, this, &Application::exitProgram);
-    connect(window_, &MainWindow::firstStarted, this, &Application::addToAutostart);
+    connect(&wiring_->controller().settingsBinding(), &SettingsBinding::firstStarted, this,
+            &Application::addToAutostart);
 
     qApp->installEventFilter(this);
     runningApplication = this;
     static const bool registered = std::atexit(&Application::saveAtProcessExit) == 0;
     (void)registered;
 
-    window_->formCreate();
+    wiring_->controller().formCreate();
     if (ended_) {
         // Ended while a start-up message was open: it has saved and asked the loop to end.
         return;
@@ -124,6 +126,10 @@ void Application::checkTray() {
     }
 }
 
+MainWindowController* Application::controller() const {
+    return wiring_ != nullptr ? &wiring_->controller() : nullptr;
+}
+
 bool Application::runStillGoing() const {
     return wiring_ != nullptr && wiring_->controller().walkStillGoing();
 }
@@ -144,7 +150,7 @@ void Application::exitProgram() {
     }
     QCoreApplication::processEvents();
     try {
-        window_->saveSettings();
+        wiring_->controller().saveSettings();
     } catch (const std::exception& error) {
         desktop_.showError(QString::fromUtf8(error.what()));
         return;
@@ -161,11 +167,11 @@ void Application::endSession(const QString& reason) {
 }
 
 void Application::saveQuietly(const QString& reason) {
-    if (window_ == nullptr) {
+    if (wiring_ == nullptr) {
         return;
     }
     try {
-        window_->saveSettings();
+        wiring_->controller().saveSettings();
     } catch (const std::exception& error) {
         // No box: nobody may be there to answer it, and the session must not wait.
         std::fprintf(stderr, "korvane: %s: the settings were not saved: %s\n", qPrintable(reason),

@@ -13,6 +13,7 @@ namespace korvane {
 class DesktopServices;
 class HelpWindow;
 class MainWindow;
+class MainWindowController;
 class MainWindowWiring;
 class SessionEnd;
 class TrayHost;
@@ -58,6 +59,8 @@ public:
 
     TrayIcon* tray() const { return tray_; }
     MainWindow* window() const { return window_; }
+    /// The window's commands and settings; null before start().
+    MainWindowController* controller() const;
     HelpWindow* help() const { return help_; }
     SessionEnd* sessionEnd() const { return sessionEnd_; }
     /// True while the icon sits in a notification area.

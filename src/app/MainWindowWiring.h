@@ -18,8 +18,8 @@ class MainWindowWiring : public QObject {
     Q_OBJECT
 
 public:
-    /// Owned by the window; wires it at once, so its formCreate() and saveSettings() do the
-    /// whole job.
+    /// Owned by the window; wires it at once. The controller's formCreate() runs the window's
+    /// creation.
     explicit MainWindowWiring(MainWindow& window);
 
     MainWindowController& controller() { return controller_; }

@@ -21,8 +21,6 @@
 #include "mainwindow/StatusPanels.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
-#include "settings/SettingsAccess.h"
-#include "settings/UserError.h"
 
 namespace korvane {
 namespace {
@@ -115,40 +113,6 @@ void MainWindow::applyDesignValues() {
     scanForPage_->applyDesignValues();
     schedulePage_->applyDesignValues();
     stat1_->applyDesignValues();
-}
-
-void MainWindow::formCreate() {
-    const QString firstStartError = handleFirstStart();
-    if (loadHandler_) {
-        loadHandler_(firstStartError);
-    } else if (!firstStartError.isEmpty()) {
-        desktop_.showError(firstStartError);
-    }
-}
-
-QString MainWindow::handleFirstStart() {
-    if (!platform_.folders) {
-        return {};
-    }
-    try {
-        SettingsAccess settings(platform_.folders->settingsFile());
-        if (settings.readInteger("Main", "FirstRun", 1) == 1) {
-            showOnTop(true);
-            openHelpTopic(QStringLiteral("Getting_Started"));
-            settings.writeInteger("Main", "FirstRun", 0);
-            emit firstStarted();
-        }
-    } catch (const UserError& error) {
-        return QString::fromStdString(error.what());
-    }
-    return {};
-}
-
-void MainWindow::saveSettings() {
-    if (saveHandler_) {
-        saveHandler_();
-    }
-    emit settingsSaved();
 }
 
 void MainWindow::showOnTop(bool activate) {

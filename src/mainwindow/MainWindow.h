@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QTabWidget;
 class QTimer;
@@ -49,13 +48,6 @@ public:
     const Platform& platform() const { return platform_; }
     DesktopServices& desktop() const { return desktop_; }
 
-    /// The window's creation handler: handles the first start (shows the window, opens the
-    /// help topic "Getting_Started" and writes [Main] FirstRun = 0), then loads the settings.
-    /// An error is shown in the application's error box and the start goes on.
-    void formCreate();
-    /// Writes every option from the controls to the settings file; throws UserError when the
-    /// file cannot be written.
-    void saveSettings();
     /// Shows the window and puts it on top of the program's windows; `activate` also asks for
     /// the keyboard focus.
     void showOnTop(bool activate);
@@ -63,12 +55,6 @@ public:
     void openHelpTopic(const QString& topic);
     /// Puts every control back to its design value.
     void applyDesignValues();
-    /// The wiring's parts of formCreate() (after the first start, with its error if any) and of
-    /// saveSettings(); set by MainWindowController.
-    void setSettingsHandlers(std::function<void(const QString&)> load, std::function<void()> save) {
-        loadHandler_ = std::move(load);
-        saveHandler_ = std::move(save);
-    }
 
     /// When set, the close button ends the program (there is no tray to come back from)
     /// instead of hiding the window.
@@ -80,12 +66,8 @@ signals:
     void helpKeyReleased();
     /// A help topic should be shown.
     void helpTopicRequested(const QString& topic);
-    /// saveSettings() has written the options.
-    void settingsSaved();
     /// The close button was used while it ends the program.
     void exitRequested();
-    /// The first start was handled: the window and the help were shown and recorded.
-    void firstStarted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,7 +76,6 @@ protected:
 
 private:
     QWidget* buildCommandRow();
-    QString handleFirstStart();
 
     const Platform& platform_;
     DesktopServices& desktop_;
@@ -110,8 +91,6 @@ private:
     StatusPanels* stat1_;
     QTimer* timer1_;
     bool closeEndsProgram_ = false;
-    std::function<void(const QString&)> loadHandler_;
-    std::function<void()> saveHandler_;
     bool centred_ = false;
 };
 

@@ -26,6 +26,7 @@
 #include "mainwindow/ScanWorker.h"
 #include "mainwindow/SchedulePage.h"
 #include "mainwindow/ScheduleWiring.h"
+#include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/WindowOptions.h"
 #include "platform/Platform.h"
@@ -53,6 +54,7 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
       times_(regional, clock),
       scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
       cleanWorker_(new CleanWorker(*window.platform().files, this)),
+      settingsBinding_(new SettingsBinding(window, times_, this)),
       schedule_(std::make_unique<ScheduleWiring>(*this)) {
     window_.schedulePage()->useRegionalTime(regional_);
     FoundFilesModel* model = window_.mainPage()->foundFiles();
@@ -64,9 +66,6 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
     connect(cleanWorker_, &CleanWorker::rowsRemoved, this,
             &MainWindowController::removeCleanedRows);
     connect(cleanWorker_, &CleanWorker::finished, this, &MainWindowController::cleanFinished);
-    window_.setSettingsHandlers(
-        [this](const QString& firstStartError) { loadAndConnect(firstStartError); },
-        [this] { writeOptions(); });
     // A run must not outlive the program: it is stopped and joined before the end.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &MainWindowController::shutdown);
@@ -79,7 +78,7 @@ MainWindowController::~MainWindowController() {
 }
 
 SettingsAccess MainWindowController::settings() const {
-    return SettingsAccess(window_.platform().folders->settingsFile());
+    return settingsBinding_->access();
 }
 
 void MainWindowController::reportError(const QString& text) const {
@@ -95,11 +94,8 @@ void MainWindowController::guarded(const std::function<void()>& body) const {
 }
 
 void MainWindowController::formCreate() {
-    window_.formCreate();
-}
-
-void MainWindowController::loadAndConnect(const QString& firstStartError) {
     QStringList messages;
+    const QString firstStartError = settingsBinding_->handleFirstStart();
     if (!firstStartError.isEmpty())
         messages.append(firstStartError);
     try {
@@ -107,10 +103,7 @@ void MainWindowController::loadAndConnect(const QString& firstStartError) {
         const std::string displayError = schedule_->startUpDisplay(access);
         if (!displayError.empty())
             messages.append(QString::fromStdString(displayError));
-        const LoadedOptions loaded = LoadSettings(access, times_);
-        applyLoadedOptions(window_, loaded);
-        for (const std::string& message : loaded.errors)
-            messages.append(QString::fromStdString(message));
+        messages += settingsBinding_->load(access);
     } catch (const std::exception& error) {
         messages.append(QString::fromStdString(error.what()));
     }
@@ -124,12 +117,7 @@ void MainWindowController::loadAndConnect(const QString& firstStartError) {
 }
 
 void MainWindowController::saveSettings() {
-    window_.saveSettings();
-}
-
-void MainWindowController::writeOptions() {
-    SettingsAccess access = settings();
-    SaveSettings(access, optionsFromWindow(window_), times_);
+    settingsBinding_->save();
 }
 
 void MainWindowController::shutdown() {

@@ -23,6 +23,7 @@ class MainWindow;
 class ScanWorker;
 class ScheduleWiring;
 class SettingsAccess;
+class SettingsBinding;
 
 class MainWindowController : public QObject {
     Q_OBJECT
@@ -34,14 +35,15 @@ public:
                          const Clock& clock, QObject* parent = nullptr);
     ~MainWindowController() override;
 
-    /// The creation handler (MainWindow::formCreate, which this object completes): the first
-    /// start, the next scan time when timed scans are on, the stored options into the controls,
-    /// then the handlers are connected and the schedule timer starts; every error of these
-    /// steps is reported at the end, together in one box.
+    /// The window's creation handler: the first start, the next scan time when timed scans are
+    /// on, the stored options into the controls, then the handlers are connected and the
+    /// schedule timer starts; every error of these steps is reported at the end, together in
+    /// one box.
     void formCreate();
-    /// MainWindow::saveSettings: writes every option from the controls; throws UserError as the
-    /// settings file does.
+    /// Writes every option from the controls; throws UserError as the settings file does.
     void saveSettings();
+    /// The settings file's binding to the controls, which says when it saved.
+    SettingsBinding& settingsBinding() const { return *settingsBinding_; }
     /// For the program's end: stops the schedule timer, asks a running scan to stop without
     /// waiting for it, and stops a running clean after its current file.
     void shutdown();
@@ -81,8 +83,6 @@ signals:
     void runFinished();
 
 private:
-    void loadAndConnect(const QString& firstStartError);
-    void writeOptions();
     void connectHandlers();
     void connectSaveOnMouseUp(QWidget* control);
     bool startClean(std::vector<DisposalItem> items, std::function<void()> then);
@@ -106,6 +106,7 @@ private:
     RegionalTimeOfDay times_;
     ScanWorker* scanWorker_;
     CleanWorker* cleanWorker_;
+    SettingsBinding* settingsBinding_;
     std::unique_ptr<ScheduleWiring> schedule_;
     std::function<void()> afterRun_;
     bool resumeTimerAfterClean_ = false;

@@ -25,7 +25,9 @@
 #include "app/TrayHost.h"
 #include "app/TrayIcon.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowController.h"
 #include "mainwindow/RoundedButton.h"
+#include "mainwindow/SettingsBinding.h"
 #include "platform/desktop/RecordingDesktopServices.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SettingsAccess.h"
@@ -228,7 +230,7 @@ void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {
     trayHost_.set(false);
     QVERIFY(!application->docked());
     QVERIFY(window->isVisible());
-    QSignalSpy saved(window, &MainWindow::settingsSaved);
+    QSignalSpy saved(&application->controller()->settingsBinding(), &SettingsBinding::saved);
     window->close();
     QCOMPARE(saved.count(), 1);  // the close button now saves and ends
     QVERIFY(window->isHidden());
@@ -240,7 +242,7 @@ void ApplicationTest::exitSavesAndEnds() {
     application->tray()->item("Open1")->trigger();
     QVERIFY(application->window()->isVisible());
     application->window()->Timer1()->start();
-    QSignalSpy saved(application->window(), &MainWindow::settingsSaved);
+    QSignalSpy saved(&application->controller()->settingsBinding(), &SettingsBinding::saved);
 
     application->tray()->item("mnuClose")->trigger();
 
@@ -263,7 +265,7 @@ void ApplicationTest::terminationSignalsSaveAndEnd() {
     QFETCH(int, signalNumber);
     std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
     auto application = startApplication();
-    QSignalSpy saved(application->window(), &MainWindow::settingsSaved);
+    QSignalSpy saved(&application->controller()->settingsBinding(), &SettingsBinding::saved);
     std::raise(signalNumber);
     QTRY_COMPARE(saved.count(), 1);
     QVERIFY(!application->tray()->TrayIcon1()->isVisible());
@@ -312,7 +314,7 @@ void ApplicationTest::aWalkHeldUpDoesNotHoldUpTheEnd() {
 void ApplicationTest::aQuitRequestSavesAndEnds() {
     std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
     auto application = startApplication();
-    QSignalSpy saved(application->window(), &MainWindow::settingsSaved);
+    QSignalSpy saved(&application->controller()->settingsBinding(), &SettingsBinding::saved);
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit);
     QCOMPARE(saved.count(), 1);

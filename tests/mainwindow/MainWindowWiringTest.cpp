@@ -30,6 +30,7 @@
 #include "mainwindow/ScanForPage.h"
 #include "mainwindow/SchedulePage.h"
 #include "mainwindow/ScheduleWiring.h"
+#include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
 #include "platform/desktop/RecordingDesktopServices.h"
@@ -251,7 +252,7 @@ void MainWindowWiringTest::mouseChangesSaveAndOtherChangesWait() {
     QCOMPARE(settingValue("Schedule", "AutoScan"), std::string("1"));
 
     // A schedule kind chosen with the keyboard saves nothing, except the monthly one.
-    QSignalSpy saves(window_.get(), &MainWindow::settingsSaved);
+    QSignalSpy saves(&controller_->settingsBinding(), &SettingsBinding::saved);
     QTest::keyClick(schedule.optDays(), Qt::Key_Space);
     settle();
     QVERIFY(schedule.optDays()->isChecked());
@@ -273,7 +274,7 @@ void MainWindowWiringTest::spinnerPressSavesTwiceAndShowsTheNewTime() {
     start(
         "[Main]\nFirstRun=0\n[Schedule]\nOptionChecked=3\nDayInterval=5\nDayParameter=10:00 AM\n"
         "LastScan=6/14/99 8:00 AM\n");
-    QSignalSpy saves(window_.get(), &MainWindow::settingsSaved);
+    QSignalSpy saves(&controller_->settingsBinding(), &SettingsBinding::saved);
     window_->schedulePage()->udDays()->press(+1);
     QCOMPARE(saves.count(), 2);
     QCOMPARE(settingValue("Schedule", "DayInterval"), std::string("6"));
@@ -507,7 +508,7 @@ void MainWindowWiringTest::foundFilesCommandsActOnTheFirstSelectedRow() {
 void MainWindowWiringTest::patternCommandsAddRemoveAndSave() {
     start("[Main]\nFirstRun=0\n");
     ScanForPage& scanFor = *window_->scanForPage();
-    QSignalSpy saves(window_.get(), &MainWindow::settingsSaved);
+    QSignalSpy saves(&controller_->settingsBinding(), &SettingsBinding::saved);
 
     scanFor.cmdAdd()->click();
     QCOMPARE(scanFor.lvScan()->count(), 0);
@@ -538,7 +539,7 @@ void MainWindowWiringTest::patternCommandsAddRemoveAndSave() {
 
 void MainWindowWiringTest::folderPickerSetsTheFolderWithoutSaving() {
     start("[Main]\nFirstRun=0\n");
-    QSignalSpy saves(window_.get(), &MainWindow::settingsSaved);
+    QSignalSpy saves(&controller_->settingsBinding(), &SettingsBinding::saved);
     QLineEdit& folder = *window_->optionsPage()->edtFolder();
     const QString design = folder.text();
 

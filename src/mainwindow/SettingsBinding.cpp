@@ -1,0 +1,49 @@
+#include "mainwindow/SettingsBinding.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowOptions.h"
+#include "platform/Platform.h"
+#include "settings/SettingsAccess.h"
+#include "settings/UserError.h"
+
+namespace korvane {
+
+SettingsBinding::SettingsBinding(MainWindow& window, const RegionalTimeOfDay& times,
+                                 QObject* parent)
+    : QObject(parent), window_(window), times_(times) {}
+
+SettingsAccess SettingsBinding::access() const {
+    return SettingsAccess(window_.platform().folders->settingsFile());
+}
+
+QString SettingsBinding::handleFirstStart() {
+    try {
+        SettingsAccess settings = access();
+        if (settings.readInteger("Main", "FirstRun", 1) == 1) {
+            window_.showOnTop(true);
+            window_.openHelpTopic(QStringLiteral("Getting_Started"));
+            settings.writeInteger("Main", "FirstRun", 0);
+            emit firstStarted();
+        }
+    } catch (const UserError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return {};
+}
+
+QStringList SettingsBinding::load(SettingsAccess& settings) {
+    const LoadedOptions loaded = LoadSettings(settings, times_);
+    applyLoadedOptions(window_, loaded);
+    QStringList messages;
+    for (const std::string& message : loaded.errors)
+        messages.append(QString::fromStdString(message));
+    return messages;
+}
+
+void SettingsBinding::save() {
+    SettingsAccess settings = access();
+    SaveSettings(settings, optionsFromWindow(window_), times_);
+    emit saved();
+}
+
+}  // namespace korvane

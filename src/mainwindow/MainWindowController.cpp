@@ -55,7 +55,11 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
       scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
       cleanWorker_(new CleanWorker(*window.platform().files, this)),
       settingsBinding_(new SettingsBinding(window, times_, this)),
-      schedule_(std::make_unique<ScheduleWiring>(*this)) {
+      schedule_(std::make_unique<ScheduleWiring>(
+          ScheduleParts{*window.schedulePage(), *window.stat1(), *window.Timer1(),
+                        *settingsBinding_, window.desktop(), regional, clock},
+          *this)) {
+    connect(this, &MainWindowController::runFinished, schedule_.get(), &ScheduleWiring::runEnded);
     window_.schedulePage()->useRegionalTime(regional_);
     FoundFilesModel* model = window_.mainPage()->foundFiles();
     connect(scanWorker_, &ScanWorker::rowsFound, model,
@@ -246,7 +250,11 @@ void MainWindowController::scanFinished(const ScanOutcome& outcome, const QStrin
 }
 
 void MainWindowController::cleanAll() {
-    startCleanAll();
+    startCleanAll({});
+}
+
+bool MainWindowController::startTimedScan(std::function<void()> then) {
+    return startScan(true, std::move(then));
 }
 
 bool MainWindowController::startCleanAll(std::function<void()> then) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "clean/Disposal.h"
+#include "mainwindow/ScheduleWiring.h"
 #include "scan/ScanRun.h"
 #include "schedule/Clock.h"
 #include "schedule/RegionalSettings.h"
@@ -21,11 +22,10 @@ class CleanWorker;
 class FileServices;
 class MainWindow;
 class ScanWorker;
-class ScheduleWiring;
 class SettingsAccess;
 class SettingsBinding;
 
-class MainWindowController : public QObject {
+class MainWindowController : public QObject, public ScheduledRuns {
     Q_OBJECT
 
 public:
@@ -60,17 +60,15 @@ public:
     /// all listed, also after a failed run (see lastRunFailed). Returns false, doing nothing, while
     /// a run is in progress.
     bool startScan(bool timed, std::function<void()> then = {});
-    /// Starts "Clean All"; `then` runs once the list shows the result.
-    bool startCleanAll(std::function<void()> then = {});
 
-    /// Whether a scan or a clean is running.
-    bool busy() const;
-    /// Whether the last scan or clean failed (its error has been reported).
-    bool lastRunFailed() const { return lastRunFailed_; }
+    // What the schedule asks of the runs.
+    bool startTimedScan(std::function<void()> then) override;
+    bool startCleanAll(std::function<void()> then) override;
+    bool busy() const override;
+    bool lastRunFailed() const override { return lastRunFailed_; }
+
     MainWindow& window() const { return window_; }
     ScheduleWiring& schedule() const { return *schedule_; }
-    const RegionalSettings& regional() const { return regional_; }
-    const Clock& clock() const { return clock_; }
     /// A fresh access object for the settings file.
     SettingsAccess settings() const;
     /// Runs a handler's body; a UserError or other exception goes to the error box.

@@ -7,12 +7,12 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowController.h"
 #include "mainwindow/MouseUpSignal.h"
 #include "mainwindow/SchedulePage.h"
+#include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
+#include "platform/desktop/DesktopServices.h"
 #include "schedule/DateTimeFormat.h"
 #include "settings/SettingsAccess.h"
 #include "settings/UserError.h"
@@ -24,17 +24,37 @@ constexpr int kNextScanPanel = 1;
 
 }  // namespace
 
-ScheduleWiring::ScheduleWiring(MainWindowController& controller) : controller_(controller) {}
+ScheduleWiring::ScheduleWiring(const ScheduleParts& parts, ScheduledRuns& runs)
+    : parts_(parts), runs_(runs) {}
 
 void ScheduleWiring::setNextScanText(const std::string& text) {
-    controller_.window().stat1()->setPanelText(kNextScanPanel, QString::fromStdString(text));
+    parts_.status.setPanelText(kNextScanPanel, QString::fromStdString(text));
+}
+
+void ScheduleWiring::reportError(const std::string& text) const {
+    parts_.desktop.showError(QString::fromStdString(text));
+}
+
+bool ScheduleWiring::guarded(const std::function<void()>& body) const {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& error) {
+        reportError(error.what());
+        return false;
+    }
+}
+
+std::string ScheduleWiring::nextScanText() {
+    SettingsAccess settings = parts_.settings.access();
+    return computeNextScanText(settings, parts_.regional, parts_.clock);
 }
 
 std::string ScheduleWiring::startUpDisplay(SettingsAccess& settings) {
     if (!settings.readFlag("Schedule", "AutoScan", true))
         return {};
     try {
-        setNextScanText(computeNextScanText(settings, controller_.regional(), controller_.clock()));
+        setNextScanText(computeNextScanText(settings, parts_.regional, parts_.clock));
     } catch (const UserError& error) {
         // The ticks rest until the user changes the schedule.
         tick_.fail();
@@ -44,8 +64,7 @@ std::string ScheduleWiring::startUpDisplay(SettingsAccess& settings) {
 }
 
 void ScheduleWiring::connectHandlers() {
-    MainWindow& window = controller_.window();
-    SchedulePage& page = *window.schedulePage();
+    SchedulePage& page = parts_.page;
     const auto update = [this] { UpdateNextScanDisplay(); };
 
     for (QRadioButton* kind :
@@ -73,77 +92,70 @@ void ScheduleWiring::connectHandlers() {
     if (auto* text = page.dt1()->findChild<QLineEdit*>())
         connect(MouseUpSignal::of(text), &MouseUpSignal::released, this,
                 &ScheduleWiring::dt1Change);
-    connect(window.Timer1(), &QTimer::timeout, this, &ScheduleWiring::Timer1Timer);
-    connect(&controller_, &MainWindowController::runFinished, this, [this] {
-        if (timerAfterRun_ && !controller_.busy()) {
-            timerAfterRun_ = false;
-            controller_.window().Timer1()->start();
-        }
-    });
+    connect(&parts_.timer, &QTimer::timeout, this, &ScheduleWiring::Timer1Timer);
+}
+
+void ScheduleWiring::runEnded() {
+    if (timerAfterRun_ && !runs_.busy()) {
+        timerAfterRun_ = false;
+        parts_.timer.start();
+    }
 }
 
 bool ScheduleWiring::UpdateNextScanDisplay() {
-    bool shown = false;
-    controller_.guarded([this, &shown] {
-        controller_.saveSettings();
-        SettingsAccess settings = controller_.settings();
-        setNextScanText(computeNextScanText(settings, controller_.regional(), controller_.clock()));
+    return guarded([this] {
+        parts_.settings.save();
+        setNextScanText(nextScanText());
         tick_.resume();
-        shown = true;
     });
-    return shown;
 }
 
 void ScheduleWiring::cbScheduleMouseUp() {
-    MainWindow& window = controller_.window();
     timerAfterRun_ = false;
-    if (window.schedulePage()->cbSchedule()->isChecked()) {
+    if (parts_.page.cbSchedule()->isChecked()) {
         if (!UpdateNextScanDisplay())
             return;
         // The timer stays off while a run lasts; it starts once the run is over.
-        if (controller_.busy()) {
+        if (runs_.busy()) {
             timerAfterRun_ = true;
         } else {
-            window.Timer1()->start();
+            parts_.timer.start();
         }
     } else {
         setNextScanText({});
-        window.Timer1()->stop();
+        parts_.timer.stop();
     }
 }
 
 void ScheduleWiring::dt1Change() {
-    const QTime time = controller_.window().schedulePage()->dt1()->time();
-    controller_.guarded([this, time] {
-        SettingsAccess settings = controller_.settings();
+    const QTime time = parts_.page.dt1()->time();
+    guarded([this, time] {
+        SettingsAccess settings = parts_.settings.access();
         const DateTime value(time.msecsSinceStartOfDay() / 86'400'000.0);
-        settings.writeText("Schedule", "DayParameter",
-                           shortTimeText(value, controller_.regional()));
-        setNextScanText(computeNextScanText(settings, controller_.regional(), controller_.clock()));
+        settings.writeText("Schedule", "DayParameter", shortTimeText(value, parts_.regional));
+        setNextScanText(computeNextScanText(settings, parts_.regional, parts_.clock));
         tick_.resume();
     });
 }
 
 void ScheduleWiring::Timer1Timer() {
     // A run in progress holds the list; the tick waits for the next period.
-    if (controller_.busy())
+    if (runs_.busy())
         return;
-    MainWindow& window = controller_.window();
     // No schedule kind chosen (a stored kind outside 1 to 5) means no next scan: nothing due,
     // nothing wrong.
-    if (window.schedulePage()->kind() == SchedulePage::NoKind &&
-        window.stat1()->panelText(kNextScanPanel).isEmpty())
+    if (parts_.page.kind() == SchedulePage::NoKind &&
+        parts_.status.panelText(kNextScanPanel).isEmpty())
         return;
-    const ScheduleTick::Decision decision =
-        tick_.check(window.schedulePage()->cbSchedule()->isChecked(),
-                    window.stat1()->panelText(kNextScanPanel).toStdString(), controller_.regional(),
-                    controller_.clock());
+    const ScheduleTick::Decision decision = tick_.check(
+        parts_.page.cbSchedule()->isChecked(),
+        parts_.status.panelText(kNextScanPanel).toStdString(), parts_.regional, parts_.clock);
     switch (decision.step) {
         case ScheduleTick::Step::Idle:
         case ScheduleTick::Step::NotDue:
             return;
         case ScheduleTick::Step::Failed:
-            controller_.reportError(QString::fromStdString(decision.error));
+            reportError(decision.error);
             return;
         case ScheduleTick::Step::Due:
             runTimedScan();
@@ -152,25 +164,24 @@ void ScheduleWiring::Timer1Timer() {
 }
 
 void ScheduleWiring::runTimedScan() {
-    MainWindow& window = controller_.window();
-    window.Timer1()->stop();
+    parts_.timer.stop();
     try {
-        SettingsAccess settings = controller_.settings();
-        recordTimedScan(settings, controller_.regional(), controller_.clock());
+        SettingsAccess settings = parts_.settings.access();
+        recordTimedScan(settings, parts_.regional, parts_.clock);
     } catch (const UserError& error) {
-        window.Timer1()->start();
+        parts_.timer.start();
         if (tick_.fail())
-            controller_.reportError(QString::fromStdString(error.what()));
+            reportError(error.what());
         return;
     }
-    controller_.startScan(true, [this] { afterTimedScan(); });
+    runs_.startTimedScan([this] { afterTimedScan(); });
 }
 
 void ScheduleWiring::afterTimedScan() {
-    if (controller_.lastRunFailed()) {
+    if (runs_.lastRunFailed()) {
         endFailedTick();
-    } else if (controller_.window().schedulePage()->chkClean()->isChecked()) {
-        controller_.startCleanAll([this] { showNextAfterTimedScan(); });
+    } else if (parts_.page.chkClean()->isChecked()) {
+        runs_.startCleanAll([this] { showNextAfterTimedScan(); });
     } else {
         showNextAfterTimedScan();
     }
@@ -179,23 +190,23 @@ void ScheduleWiring::afterTimedScan() {
 void ScheduleWiring::endFailedTick() {
     // Already reported; the ticks rest until the user changes the schedule.
     tick_.fail();
-    controller_.window().Timer1()->start();
+    parts_.timer.start();
 }
 
 void ScheduleWiring::showNextAfterTimedScan() {
-    if (controller_.lastRunFailed()) {
+    if (runs_.lastRunFailed()) {
         endFailedTick();
         return;
     }
     try {
-        SettingsAccess settings = controller_.settings();
-        setNextScanText(computeNextScanText(settings, controller_.regional(), controller_.clock()));
+        SettingsAccess settings = parts_.settings.access();
+        setNextScanText(computeNextScanText(settings, parts_.regional, parts_.clock));
     } catch (const UserError& error) {
         // The old, due time stays shown: the ticks rest so it does not start scan after scan.
         if (tick_.fail())
-            controller_.reportError(QString::fromStdString(error.what()));
+            reportError(error.what());
     }
-    controller_.window().Timer1()->start();
+    parts_.timer.start();
 }
 
 }  // namespace korvane

@@ -1,29 +1,66 @@
 // The schedule controls and the schedule timer: status panel 1 as the only store of the next
 // scan time, the handlers that save and recompute it, and the tick that starts a timed scan,
-// the automatic clean after it and the next time, with the timer off while they run.
+// the automatic clean after it and the next time, with the timer off while they run. It works
+// on the parts it is given and asks the window's runs only through ScheduledRuns.
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 
+#include "schedule/Clock.h"
+#include "schedule/RegionalSettings.h"
 #include "schedule/ScheduleTick.h"
+
+class QTimer;
 
 namespace korvane {
 
-class MainWindowController;
+class DesktopServices;
+class SchedulePage;
 class SettingsAccess;
+class SettingsBinding;
+class StatusPanels;
+
+/// What the schedule asks of the window's runs.
+class ScheduledRuns {
+public:
+    virtual ~ScheduledRuns() = default;
+
+    /// Whether a scan or a clean is running.
+    virtual bool busy() const = 0;
+    /// Starts a timed scan; `then` runs once its rows are all listed. False while a run goes.
+    virtual bool startTimedScan(std::function<void()> then) = 0;
+    /// Starts "Clean All"; `then` runs once the list shows the result. False while a run goes.
+    virtual bool startCleanAll(std::function<void()> then) = 0;
+    /// Whether the last scan or clean failed (its error has been reported).
+    virtual bool lastRunFailed() const = 0;
+};
+
+/// The parts of the window and the program the schedule works on; all must outlive it.
+struct ScheduleParts {
+    SchedulePage& page;
+    StatusPanels& status;
+    QTimer& timer;
+    SettingsBinding& settings;
+    DesktopServices& desktop;
+    const RegionalSettings& regional;
+    const Clock& clock;
+};
 
 class ScheduleWiring : public QObject {
     Q_OBJECT
 
 public:
-    explicit ScheduleWiring(MainWindowController& controller);
+    ScheduleWiring(const ScheduleParts& parts, ScheduledRuns& runs);
 
     /// The creation's display: when [Schedule] AutoScan is set, the next scan time in panel 1.
     /// A failed computation returns its error for the creation to report; the creation goes on.
     std::string startUpDisplay(SettingsAccess& settings);
     /// Connects the schedule controls and the timer.
     void connectHandlers();
+    /// A scan or a clean has ended: the timer starts when the box was ticked meanwhile.
+    void runEnded();
 
     /// Saves every option, computes the next scan and shows it in panel 1; an error is
     /// reported and leaves the panel as it was. Returns whether the new time is shown.
@@ -44,8 +81,12 @@ private:
     void showNextAfterTimedScan();
     void endFailedTick();
     void setNextScanText(const std::string& text);
+    std::string nextScanText();
+    void reportError(const std::string& text) const;
+    bool guarded(const std::function<void()>& body) const;
 
-    MainWindowController& controller_;
+    ScheduleParts parts_;
+    ScheduledRuns& runs_;
     ScheduleTick tick_;
     bool timerAfterRun_ = false;  ///< the box was ticked during a run
 };

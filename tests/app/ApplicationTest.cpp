@@ -28,9 +28,9 @@
 #include "mainwindow/MainWindowController.h"
 #include "mainwindow/RoundedButton.h"
 #include "mainwindow/SettingsBinding.h"
-#include "platform/desktop/RecordingDesktopServices.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SettingsAccess.h"
+#include "support/RecordingDesktopServices.h"
 
 using namespace korvane;
 

@@ -10,7 +10,7 @@
 #include <QTextBrowser>
 
 #include "app/HelpWindow.h"
-#include "platform/desktop/RecordingDesktopServices.h"
+#include "support/RecordingDesktopServices.h"
 
 using korvane::HelpWindow;
 

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -27,10 +28,11 @@
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
 #include "platform/Platform.h"
-#include "platform/desktop/RecordingDesktopServices.h"
+#include "platform/fake/FakeFolders.h"
 #include "platform/linux/LinuxFolders.h"
 #include "scan/ScanRun.h"
 #include "schedule/DateTimeFormat.h"
+#include "support/RecordingDesktopServices.h"
 
 using namespace korvane;
 
@@ -59,13 +61,15 @@ private slots:
 private:
     QObject* control(const QString& name) const;
 
+    QTemporaryDir base_;
     Platform platform_;
     RecordingDesktopServices desktop_;
     std::unique_ptr<MainWindow> window_;
 };
 
 void MainWindowTest::init() {
-    platform_.folders = std::make_unique<LinuxFolders>();
+    // The folders of a temporary home: the window never depends on the real one.
+    platform_.folders = std::make_unique<FakeFolders>(base_.path().toStdString());
     window_ = std::make_unique<MainWindow>(platform_, desktop_);
 }
 
@@ -116,7 +120,7 @@ void MainWindowTest::controlsHoldTheirDesignValues_data() {
     row("optRecBin", "checked", true);
     row("optFolder", "text", "Move Them To This Folder:");
     row("optFolder", "checked", false);
-    row("edtFolder", "text", QDir::homePath() + "/Korvane/Cleaned");
+    row("edtFolder", "text", base_.path() + "/Cleaned");
     row("edtFolder", "readOnly", true);
     row("cmdBrowse", "text", ". .");
 
@@ -404,6 +408,9 @@ void MainWindowTest::writeScreenshots() {
         QSKIP("KORVANE_SCREENSHOT_DIR is not set");
     }
     QVERIFY(QDir().mkpath(folder));
+    // The pictures show the folders of the home the caller names in HOME.
+    platform_.folders = std::make_unique<LinuxFolders>();
+    window_ = std::make_unique<MainWindow>(platform_, desktop_);
     OptionsPage* options = window_->optionsPage();
     options->fillDrives({{'c', "c: [system]", "/", DriveType::Fixed},
                          {'d', "d: [data]", "/srv/data/", DriveType::Fixed},

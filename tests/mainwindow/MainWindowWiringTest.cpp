@@ -33,10 +33,10 @@
 #include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
-#include "platform/desktop/RecordingDesktopServices.h"
-#include "platform/desktop/RecordingFileServices.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SettingsAccess.h"
+#include "support/RecordingDesktopServices.h"
+#include "support/RecordingFileServices.h"
 #include "support/SettingsExamples.h"
 
 using namespace korvane;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/ErrorBoxText.h"
 
 namespace korvane {
 
@@ -13,7 +14,7 @@ class RecordingDesktopServices : public DesktopServices {
 public:
     void openUrl(const QUrl& url) override { openedUrls.append(url); }
     /// Records the text as the error box would show it, full stop included.
-    void showError(const QString& text) override;
+    void showError(const QString& text) override { errorTexts.append(errorBoxText(text)); }
     void showInformation(const QString& text) override { informationTexts.append(text); }
 
     QList<QUrl> openedUrls;

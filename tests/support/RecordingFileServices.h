@@ -11,9 +11,15 @@ namespace korvane {
 
 class RecordingFileServices : public FileServices {
 public:
-    QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+    QString chooseFolder(QWidget* /*parent*/, const QString& title,
+                         const QString& /*start*/) override {
+        pickerTitles.append(title);
+        return nextFolder;
+    }
     void viewFile(const QString& path) override { viewedFiles.append(path); }
-    void showProperties(const QString& path, QWidget* parent) override;
+    void showProperties(const QString& path, QWidget* /*parent*/) override {
+        propertiesShown.append(path);
+    }
 
     /// The picker's next answer; empty stands for a cancelled picker.
     QString nextFolder;

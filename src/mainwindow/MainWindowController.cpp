@@ -1,5 +1,5 @@
-// The main window's creation, save and commands. Runs happen on worker threads over snapshots
-// of the controls; while one runs, the commands that would change what it works on are off.
+// The main window's creation and commands; the runs, the settings and the schedule are each
+// driven by a class of their own.
 #include "mainwindow/MainWindowController.h"
 
 #include <QAction>
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "mainwindow/CleanWorker.h"
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
 #include "mainwindow/FoundFilesView.h"
@@ -23,12 +22,12 @@
 #include "mainwindow/OptionsPage.h"
 #include "mainwindow/RoundedButton.h"
 #include "mainwindow/ScanForPage.h"
-#include "mainwindow/ScanWorker.h"
 #include "mainwindow/SchedulePage.h"
 #include "mainwindow/ScheduleWiring.h"
 #include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/WindowOptions.h"
+#include "mainwindow/WindowRuns.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileServices.h"
@@ -37,12 +36,6 @@
 #include "settings/WholeNumber.h"
 
 namespace korvane {
-namespace {
-
-constexpr int kActivityPanel = 2;
-
-}  // namespace
-
 MainWindowController::MainWindowController(MainWindow& window, FileServices& files,
                                            const RegionalSettings& regional, const Clock& clock,
                                            QObject* parent)
@@ -52,34 +45,21 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
       regional_(regional),
       clock_(clock),
       times_(regional, clock),
-      scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
-      cleanWorker_(new CleanWorker(*window.platform().files, this)),
       settingsBinding_(new SettingsBinding(window, times_, this)),
+      runs_(new WindowRuns(window, *settingsBinding_, this)),
       schedule_(std::make_unique<ScheduleWiring>(
           ScheduleParts{*window.schedulePage(), *window.stat1(), *window.Timer1(),
                         *settingsBinding_, window.desktop(), regional, clock},
-          *this)) {
-    connect(this, &MainWindowController::runFinished, schedule_.get(), &ScheduleWiring::runEnded);
+          *runs_)) {
+    connect(runs_, &WindowRuns::runFinished, schedule_.get(), &ScheduleWiring::runEnded);
+    connect(runs_, &WindowRuns::runFinished, this, &MainWindowController::runFinished);
     window_.schedulePage()->useRegionalTime(regional_);
-    FoundFilesModel* model = window_.mainPage()->foundFiles();
-    connect(scanWorker_, &ScanWorker::rowsFound, model,
-            [model](std::vector<FoundFile> rows) { model->appendRows(std::move(rows)); });
-    connect(scanWorker_, &ScanWorker::statusChanged, this,
-            [this](const QString& text) { window_.stat1()->setPanelText(kActivityPanel, text); });
-    connect(scanWorker_, &ScanWorker::finished, this, &MainWindowController::scanFinished);
-    connect(cleanWorker_, &CleanWorker::rowsRemoved, this,
-            &MainWindowController::removeCleanedRows);
-    connect(cleanWorker_, &CleanWorker::finished, this, &MainWindowController::cleanFinished);
     // A run must not outlive the program: it is stopped and joined before the end.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &MainWindowController::shutdown);
 }
 
-MainWindowController::~MainWindowController() {
-    // The window may be gone already: only the workers are stopped here.
-    scanWorker_->stop();
-    cleanWorker_->stop();
-}
+MainWindowController::~MainWindowController() = default;
 
 SettingsAccess MainWindowController::settings() const {
     return settingsBinding_->access();
@@ -126,14 +106,7 @@ void MainWindowController::saveSettings() {
 
 void MainWindowController::shutdown() {
     window_.Timer1()->stop();
-    afterRun_ = nullptr;
-    // A walk held up by the system (a dead network share) must not hold up the end: it is
-    // asked to stop and left. A clean finishes the file it is at, so no Trash entry is left
-    // half made.
-    scanWorker_->requestStop();
-    cleanWorker_->stop();
-    if (window_.cursor().shape() == Qt::WaitCursor)
-        setBusy(false);
+    runs_->shutdown();
 }
 
 void MainWindowController::connectSaveOnMouseUp(QWidget* control) {
@@ -194,123 +167,27 @@ void MainWindowController::connectHandlers() {
 }
 
 bool MainWindowController::walkStillGoing() const {
-    return scanWorker_->stillWorking();
+    return runs_->walkStillGoing();
 }
 
 bool MainWindowController::busy() const {
-    return scanWorker_->running() || cleanWorker_->running();
-}
-
-void MainWindowController::setBusy(bool busy) {
-    OptionsPage& options = *window_.optionsPage();
-    ScanForPage& scanFor = *window_.scanForPage();
-    for (QWidget* command : std::initializer_list<QWidget*>{
-             window_.Button1(), window_.Button2(), window_.cmdClean(), scanFor.cmdAdd(),
-             scanFor.cmdRemove(), options.optNormDel(), options.optRecBin(), options.optFolder()}) {
-        command->setEnabled(!busy);
-    }
-    if (busy) {
-        window_.setCursor(Qt::WaitCursor);
-    } else {
-        window_.unsetCursor();
-    }
+    return runs_->busy();
 }
 
 void MainWindowController::scanNow() {
-    startScan(false);
-}
-
-bool MainWindowController::startScan(bool timed, std::function<void()> then) {
-    if (busy())
-        return false;
-    window_.Timer1()->stop();
-    ScanChoices choices = scanChoicesFromWindow(window_, settings(), timed);
-    window_.mainPage()->foundFiles()->clear();
-    afterRun_ = std::move(then);
-    setBusy(true);
-    scanWorker_->start(std::move(choices));
-    return true;
-}
-
-void MainWindowController::scanFinished(const ScanOutcome& outcome, const QString& error) {
-    setBusy(false);
-    lastRunFailed_ = !error.isEmpty();
-    if (lastRunFailed_) {
-        reportError(error);
-        emit runFinished();
-        if (auto then = std::exchange(afterRun_, nullptr))
-            then();
-        return;
-    }
-    window_.stat1()->setPanelText(kActivityPanel,
-                                  QString::fromStdString(totalFilesText(outcome.totalKilobytes)));
-    emit runFinished();
-    if (auto then = std::exchange(afterRun_, nullptr))
-        then();
+    runs_->startScan(false);
 }
 
 void MainWindowController::cleanAll() {
-    startCleanAll({});
+    runs_->startCleanAll({});
 }
 
-bool MainWindowController::startTimedScan(std::function<void()> then) {
-    return startScan(true, std::move(then));
-}
-
-bool MainWindowController::startCleanAll(std::function<void()> then) {
-    return startClean(cleanAllItems(window_.mainPage()->foundFiles()->files()), std::move(then));
+bool MainWindowController::startScan(bool timed, std::function<void()> then) {
+    return runs_->startScan(timed, std::move(then));
 }
 
 void MainWindowController::cleanSelected() {
-    const FoundFilesModel& model = *window_.mainPage()->foundFiles();
-    std::vector<bool> selected(model.files().size(), false);
-    for (const QModelIndex& index : window_.mainPage()->lv1()->selectionModel()->selectedRows())
-        selected[static_cast<std::size_t>(index.row())] = true;
-    startClean(cleanSelectedItems(model.files(), selected), {});
-}
-
-bool MainWindowController::startClean(std::vector<DisposalItem> items, std::function<void()> then) {
-    if (busy())
-        return false;
-    // A clean by hand gives the timer back as it found it; a timed one leaves that to the tick.
-    resumeTimerAfterClean_ = window_.Timer1()->isActive();
-    window_.Timer1()->stop();
-    const int option = window_.optionsPage()->disposal();
-    afterRun_ = std::move(then);
-    cleanRowsRemoved_ = 0;
-    setBusy(true);
-    if (option == OptionsPage::NoDisposal)
-        items.clear();
-    cleanWorker_->start(std::move(items), static_cast<DeleteOption>(option == 0 ? 1 : option),
-                        window_.optionsPage()->edtFolder()->text().toStdString());
-    return true;
-}
-
-void MainWindowController::removeCleanedRows(const std::vector<std::size_t>& keys) {
-    std::vector<int> rows;
-    rows.reserve(keys.size());
-    for (const std::size_t position : positionsToRemove(keys, cleanRowsRemoved_))
-        rows.push_back(static_cast<int>(position));
-    cleanRowsRemoved_ += keys.size();
-    window_.mainPage()->foundFiles()->removeRowList(std::move(rows));
-}
-
-void MainWindowController::cleanFinished(const DisposalResult& result, const QString& error) {
-    FoundFilesModel& model = *window_.mainPage()->foundFiles();
-    for (const DisposalFailure& failure : result.failures) {
-        const std::size_t row = positionAfterRemovals(failure.row, result.removedRows);
-        model.setFailureReason(static_cast<int>(row), QString::fromStdString(failure.reason));
-    }
-    window_.stat1()->setPanelText(kActivityPanel, QString::fromStdString(result.statusText()));
-    setBusy(false);
-    if (std::exchange(resumeTimerAfterClean_, false))
-        window_.Timer1()->start();
-    lastRunFailed_ = !error.isEmpty();
-    if (lastRunFailed_)
-        reportError(error);
-    emit runFinished();
-    if (auto then = std::exchange(afterRun_, nullptr))
-        then();
+    runs_->startCleanSelected();
 }
 
 void MainWindowController::updateFoundFilesMenu() {

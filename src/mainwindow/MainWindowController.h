@@ -1,7 +1,6 @@
-// The main window's wiring: the creation handler that loads the settings into the controls, the
-// save from the controls, "Scan Now", "Clean All" and "Clean Selected" on worker threads, and
-// every other command of the window. The schedule controls and the timer are wired by
-// ScheduleWiring, which this object owns.
+// The main window's wiring: the creation handler, and every command of the window. It owns the
+// settings binding (the load and the save), the runs ("Scan Now", "Clean All" and "Clean
+// Selected" on worker threads) and the schedule wiring (the schedule controls and the timer).
 #pragma once
 
 #include <QObject>
@@ -9,23 +8,20 @@
 #include <memory>
 #include <string>
 
-#include "clean/Disposal.h"
 #include "mainwindow/ScheduleWiring.h"
-#include "scan/ScanRun.h"
 #include "schedule/Clock.h"
 #include "schedule/RegionalSettings.h"
 #include "schedule/RegionalTimeOfDay.h"
 
 namespace korvane {
 
-class CleanWorker;
 class FileServices;
 class MainWindow;
-class ScanWorker;
 class SettingsAccess;
 class SettingsBinding;
+class WindowRuns;
 
-class MainWindowController : public QObject, public ScheduledRuns {
+class MainWindowController : public QObject {
     Q_OBJECT
 
 public:
@@ -56,16 +52,10 @@ public:
     void cleanAll();
     void cleanSelected();
 
-    /// Starts a scan (the timer goes off first); `then` runs on the UI thread once the rows are
-    /// all listed, also after a failed run (see lastRunFailed). Returns false, doing nothing, while
-    /// a run is in progress.
+    /// Starts a scan (see WindowRuns::startScan).
     bool startScan(bool timed, std::function<void()> then = {});
-
-    // What the schedule asks of the runs.
-    bool startTimedScan(std::function<void()> then) override;
-    bool startCleanAll(std::function<void()> then) override;
-    bool busy() const override;
-    bool lastRunFailed() const override { return lastRunFailed_; }
+    /// Whether a scan or a clean is running.
+    bool busy() const;
 
     MainWindow& window() const { return window_; }
     ScheduleWiring& schedule() const { return *schedule_; }
@@ -83,11 +73,6 @@ signals:
 private:
     void connectHandlers();
     void connectSaveOnMouseUp(QWidget* control);
-    bool startClean(std::vector<DisposalItem> items, std::function<void()> then);
-    void setBusy(bool busy);
-    void scanFinished(const ScanOutcome& outcome, const QString& error);
-    void removeCleanedRows(const std::vector<std::size_t>& keys);
-    void cleanFinished(const DisposalResult& result, const QString& error);
     void updateFoundFilesMenu();
     int firstSelectedFoundFile() const;
     void viewSelectedFile();
@@ -102,14 +87,9 @@ private:
     const RegionalSettings& regional_;
     const Clock& clock_;
     RegionalTimeOfDay times_;
-    ScanWorker* scanWorker_;
-    CleanWorker* cleanWorker_;
     SettingsBinding* settingsBinding_;
+    WindowRuns* runs_;
     std::unique_ptr<ScheduleWiring> schedule_;
-    std::function<void()> afterRun_;
-    bool resumeTimerAfterClean_ = false;
-    std::size_t cleanRowsRemoved_ = 0;  ///< rows the running clean has taken off the list
-    bool lastRunFailed_ = false;
 };
 
 /// The range check of a number text: true, after showing "Please enter a value between <low>

@@ -1,0 +1,176 @@
+#include "mainwindow/WindowRuns.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <utility>
+
+#include "mainwindow/CleanWorker.h"
+#include "mainwindow/FoundFilesModel.h"
+#include "mainwindow/FoundFilesPage.h"
+#include "mainwindow/FoundFilesView.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsPage.h"
+#include "mainwindow/RoundedButton.h"
+#include "mainwindow/ScanForPage.h"
+#include "mainwindow/ScanWorker.h"
+#include "mainwindow/SettingsBinding.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/WindowOptions.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopServices.h"
+#include "settings/SettingsAccess.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kActivityPanel = 2;
+
+}  // namespace
+
+WindowRuns::WindowRuns(MainWindow& window, const SettingsBinding& settings, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      settings_(settings),
+      scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
+      cleanWorker_(new CleanWorker(*window.platform().files, this)) {
+    FoundFilesModel* model = window_.mainPage()->foundFiles();
+    connect(scanWorker_, &ScanWorker::rowsFound, model,
+            [model](std::vector<FoundFile> rows) { model->appendRows(std::move(rows)); });
+    connect(scanWorker_, &ScanWorker::statusChanged, this,
+            [this](const QString& text) { window_.stat1()->setPanelText(kActivityPanel, text); });
+    connect(scanWorker_, &ScanWorker::finished, this, &WindowRuns::scanFinished);
+    connect(cleanWorker_, &CleanWorker::rowsRemoved, this, &WindowRuns::removeCleanedRows);
+    connect(cleanWorker_, &CleanWorker::finished, this, &WindowRuns::cleanFinished);
+}
+
+WindowRuns::~WindowRuns() {
+    // The window may be gone already: only the workers are stopped here.
+    scanWorker_->stop();
+    cleanWorker_->stop();
+}
+
+bool WindowRuns::busy() const {
+    return scanWorker_->running() || cleanWorker_->running();
+}
+
+bool WindowRuns::walkStillGoing() const {
+    return scanWorker_->stillWorking();
+}
+
+void WindowRuns::shutdown() {
+    afterRun_ = nullptr;
+    // A walk held up by the system (a dead network share) must not hold up the end: it is
+    // asked to stop and left. A clean finishes the file it is at, so no Trash entry is left
+    // half made.
+    scanWorker_->requestStop();
+    cleanWorker_->stop();
+    if (window_.cursor().shape() == Qt::WaitCursor)
+        setBusy(false);
+}
+
+void WindowRuns::setBusy(bool busy) {
+    OptionsPage& options = *window_.optionsPage();
+    ScanForPage& scanFor = *window_.scanForPage();
+    for (QWidget* command : std::initializer_list<QWidget*>{
+             window_.Button1(), window_.Button2(), window_.cmdClean(), scanFor.cmdAdd(),
+             scanFor.cmdRemove(), options.optNormDel(), options.optRecBin(), options.optFolder()}) {
+        command->setEnabled(!busy);
+    }
+    if (busy) {
+        window_.setCursor(Qt::WaitCursor);
+    } else {
+        window_.unsetCursor();
+    }
+}
+
+bool WindowRuns::startScan(bool timed, std::function<void()> then) {
+    if (busy())
+        return false;
+    window_.Timer1()->stop();
+    ScanChoices choices = scanChoicesFromWindow(window_, settings_.access(), timed);
+    window_.mainPage()->foundFiles()->clear();
+    afterRun_ = std::move(then);
+    setBusy(true);
+    scanWorker_->start(std::move(choices));
+    return true;
+}
+
+bool WindowRuns::startTimedScan(std::function<void()> then) {
+    return startScan(true, std::move(then));
+}
+
+void WindowRuns::scanFinished(const ScanOutcome& outcome, const QString& error) {
+    setBusy(false);
+    lastRunFailed_ = !error.isEmpty();
+    if (lastRunFailed_) {
+        window_.desktop().showError(error);
+    } else {
+        window_.stat1()->setPanelText(
+            kActivityPanel, QString::fromStdString(totalFilesText(outcome.totalKilobytes)));
+    }
+    endRun();
+}
+
+bool WindowRuns::startCleanAll(std::function<void()> then) {
+    return startClean(cleanAllItems(window_.mainPage()->foundFiles()->files()), std::move(then));
+}
+
+bool WindowRuns::startCleanSelected() {
+    const FoundFilesModel& model = *window_.mainPage()->foundFiles();
+    std::vector<bool> selected(model.files().size(), false);
+    for (const QModelIndex& index : window_.mainPage()->lv1()->selectionModel()->selectedRows())
+        selected[static_cast<std::size_t>(index.row())] = true;
+    return startClean(cleanSelectedItems(model.files(), selected), {});
+}
+
+bool WindowRuns::startClean(std::vector<DisposalItem> items, std::function<void()> then) {
+    if (busy())
+        return false;
+    // A clean by hand gives the timer back as it found it; a timed one leaves that to the tick.
+    resumeTimerAfterClean_ = window_.Timer1()->isActive();
+    window_.Timer1()->stop();
+    const int option = window_.optionsPage()->disposal();
+    afterRun_ = std::move(then);
+    cleanRowsRemoved_ = 0;
+    setBusy(true);
+    if (option == OptionsPage::NoDisposal)
+        items.clear();
+    cleanWorker_->start(std::move(items), static_cast<DeleteOption>(option == 0 ? 1 : option),
+                        window_.optionsPage()->edtFolder()->text().toStdString());
+    return true;
+}
+
+void WindowRuns::removeCleanedRows(const std::vector<std::size_t>& keys) {
+    std::vector<int> rows;
+    rows.reserve(keys.size());
+    for (const std::size_t position : positionsToRemove(keys, cleanRowsRemoved_))
+        rows.push_back(static_cast<int>(position));
+    cleanRowsRemoved_ += keys.size();
+    window_.mainPage()->foundFiles()->removeRowList(std::move(rows));
+}
+
+void WindowRuns::cleanFinished(const DisposalResult& result, const QString& error) {
+    FoundFilesModel& model = *window_.mainPage()->foundFiles();
+    for (const DisposalFailure& failure : result.failures) {
+        const std::size_t row = positionAfterRemovals(failure.row, result.removedRows);
+        model.setFailureReason(static_cast<int>(row), QString::fromStdString(failure.reason));
+    }
+    window_.stat1()->setPanelText(kActivityPanel, QString::fromStdString(result.statusText()));
+    setBusy(false);
+    if (std::exchange(resumeTimerAfterClean_, false))
+        window_.Timer1()->start();
+    lastRunFailed_ = !error.isEmpty();
+    if (lastRunFailed_)
+        window_.desktop().showError(error);
+    endRun();
+}
+
+void WindowRuns::endRun() {
+    emit runFinished();
+    if (auto then = std::exchange(afterRun_, nullptr))
+        then();
+}
+
+}  // namespace korvane

@@ -1,0 +1,70 @@
+// The main window's runs: a scan (by hand or timed), "Clean All" and "Clean Selected" on worker
+// threads over snapshots of the controls, the busy state while one lasts (the commands that
+// would change what it works on are off), and what follows a run.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+#include "clean/Disposal.h"
+#include "mainwindow/ScheduleWiring.h"
+#include "scan/ScanRun.h"
+
+namespace korvane {
+
+class CleanWorker;
+class MainWindow;
+class ScanWorker;
+class SettingsBinding;
+
+class WindowRuns : public QObject, public ScheduledRuns {
+    Q_OBJECT
+
+public:
+    /// The window (with volumes, folders and file operations in its platform) and the settings
+    /// binding must outlive the runs.
+    WindowRuns(MainWindow& window, const SettingsBinding& settings, QObject* parent = nullptr);
+    ~WindowRuns() override;
+
+    /// Starts a scan (the timer goes off first); `then` runs on the UI thread once the rows are
+    /// all listed, also after a failed run (see lastRunFailed). Returns false, doing nothing,
+    /// while a run is in progress.
+    bool startScan(bool timed, std::function<void()> then = {});
+    /// "Clean Selected": the selected rows of the found-files list.
+    bool startCleanSelected();
+
+    bool startTimedScan(std::function<void()> then) override;
+    bool startCleanAll(std::function<void()> then) override;
+    bool busy() const override;
+    bool lastRunFailed() const override { return lastRunFailed_; }
+
+    /// For the program's end: asks a running scan to stop without waiting for it, and stops a
+    /// running clean after its current file.
+    void shutdown();
+    /// Whether a scan's walk is still at work after shutdown() gave it up.
+    bool walkStillGoing() const;
+
+signals:
+    /// A scan or a clean has ended and the window shows its result.
+    void runFinished();
+
+private:
+    bool startClean(std::vector<DisposalItem> items, std::function<void()> then);
+    void setBusy(bool busy);
+    void scanFinished(const ScanOutcome& outcome, const QString& error);
+    void removeCleanedRows(const std::vector<std::size_t>& keys);
+    void cleanFinished(const DisposalResult& result, const QString& error);
+    void endRun();
+
+    MainWindow& window_;
+    const SettingsBinding& settings_;
+    ScanWorker* scanWorker_;
+    CleanWorker* cleanWorker_;
+    std::function<void()> afterRun_;
+    bool resumeTimerAfterClean_ = false;
+    std::size_t cleanRowsRemoved_ = 0;  ///< rows the running clean has taken off the list
+    bool lastRunFailed_ = false;
+};
+
+}  // namespace korvane

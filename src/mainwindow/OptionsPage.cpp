@@ -48,9 +48,9 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     label1_->setBuddy(optNormDel_);
     disposalGroup_ = new QButtonGroup(this);
     disposalGroup_->setObjectName(QStringLiteral("disposalGroup"));
-    disposalGroup_->addButton(optNormDel_, NormDel);
-    disposalGroup_->addButton(optRecBin_, RecBin);
-    disposalGroup_->addButton(optFolder_, Folder);
+    disposalGroup_->addButton(optNormDel_, static_cast<int>(DeleteOption::Delete));
+    disposalGroup_->addButton(optRecBin_, static_cast<int>(DeleteOption::Trash));
+    disposalGroup_->addButton(optFolder_, static_cast<int>(DeleteOption::MoveToFolder));
 
     edtFolder_ = new QLineEdit(this);
     edtFolder_->setObjectName(QStringLiteral("edtFolder"));
@@ -97,15 +97,12 @@ void OptionsPage::fillDrives(const std::vector<Drive>& drives) {
     }
 }
 
-OptionsPage::Disposal OptionsPage::disposal() const {
-    const int id = disposalGroup_->checkedId();
-    return id == -1 ? NoDisposal : static_cast<Disposal>(id);
+std::optional<DeleteOption> OptionsPage::disposal() const {
+    return deleteOptionFromNumber(disposalGroup_->checkedId());
 }
 
-void OptionsPage::selectDisposal(int option) {
-    if (QAbstractButton* button = disposalGroup_->button(option)) {
-        button->setChecked(true);
-    }
+void OptionsPage::selectDisposal(DeleteOption option) {
+    disposalGroup_->button(static_cast<int>(option))->setChecked(true);
 }
 
 void OptionsPage::applyDesignValues() {

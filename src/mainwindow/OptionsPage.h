@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
+#include "platform/FileOperations.h"
 #include "platform/Volumes.h"
 
 class QButtonGroup;
@@ -19,9 +21,6 @@ class OptionsPage : public QWidget {
     Q_OBJECT
 
 public:
-    /// The disposal options, as the group's button ids and the settings file stores them.
-    enum Disposal { NoDisposal = 0, NormDel = 1, RecBin = 2, Folder = 3 };
-
     /// `designFolder` is the folder box's text at every start.
     explicit OptionsPage(QString designFolder, QWidget* parent = nullptr);
 
@@ -32,7 +31,7 @@ public:
     QRadioButton* optNormDel() const { return optNormDel_; }
     QRadioButton* optRecBin() const { return optRecBin_; }
     QRadioButton* optFolder() const { return optFolder_; }
-    /// The three disposal buttons, with the ids of Disposal.
+    /// The three disposal buttons; a button's id is its DeleteOption's number.
     QButtonGroup* disposalGroup() const { return disposalGroup_; }
     /// The folder into which "Move Them To This Folder:" moves files; read-only.
     QLineEdit* edtFolder() const { return edtFolder_; }
@@ -41,10 +40,10 @@ public:
     /// Replaces the drive list's rows with one unticked row per drive, in the given order; the
     /// mount point is the row's tooltip.
     void fillDrives(const std::vector<Drive>& drives);
-    /// The selected disposal option, NoDisposal when none is selected.
-    Disposal disposal() const;
-    /// Selects a disposal option; any other value leaves the selection as it is.
-    void selectDisposal(int option);
+    /// The selected disposal option, nothing when none is selected.
+    std::optional<DeleteOption> disposal() const;
+    /// Selects a disposal option.
+    void selectDisposal(DeleteOption option);
     /// The folder box's text in the design.
     const QString& designFolder() const { return designFolder_; }
     /// Puts the disposal option and the folder back to the design; the drive rows stay,

@@ -80,7 +80,8 @@ Options optionsFromWindow(const MainWindow& window) {
         if (options.clbDrives()->item(row)->checkState() == Qt::Checked)
             result.tickedDrives.push_back(row);
     }
-    result.deleteOption = options.disposal();
+    const std::optional<DeleteOption> disposal = options.disposal();
+    result.deleteOption = disposal ? static_cast<std::int32_t>(*disposal) : 0;
     for (int row = 0; row < scanFor.lvScan()->count(); ++row) {
         const QListWidgetItem* item = scanFor.lvScan()->item(row);
         result.patterns.push_back({rowBytes(item), item->checkState() == Qt::Checked});
@@ -118,7 +119,8 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
                 row->setCheckState(Qt::Checked);
         }
     }
-    optionsPage.selectDisposal(options.deleteOption);
+    if (const auto disposal = deleteOptionFromNumber(options.deleteOption))
+        optionsPage.selectDisposal(*disposal);
     for (const PatternOption& pattern : options.patterns) {
         scanFor.addPattern(QString::fromStdString(pattern.pattern), pattern.ticked)
             ->setData(kSettingsBytesRole, keptSettingsBytes(pattern.pattern));
@@ -171,8 +173,9 @@ ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess
     choices.timed = timed;
     choices.onlyScanLowSpace = schedule.cbOnlyScan()->isChecked();
     choices.thresholdText = schedule.meMegs()->text().toStdString();
-    const int disposal = optionsPage.disposal();
-    choices.imageIndex = disposal >= 1 ? disposal - 1 : 0;
+    // The found-files images come in the options' order: waste bin, recycle bin, folder.
+    const std::optional<DeleteOption> disposal = optionsPage.disposal();
+    choices.imageIndex = disposal ? static_cast<int>(*disposal) - 1 : 0;
     return choices;
 }
 

@@ -131,13 +131,14 @@ bool WindowRuns::startClean(std::vector<DisposalItem> items, std::function<void(
     // A clean by hand gives the timer back as it found it; a timed one leaves that to the tick.
     resumeTimerAfterClean_ = window_.Timer1()->isActive();
     window_.Timer1()->stop();
-    const int option = window_.optionsPage()->disposal();
+    const std::optional<DeleteOption> option = window_.optionsPage()->disposal();
     afterRun_ = std::move(then);
     cleanRowsRemoved_ = 0;
     setBusy(true);
-    if (option == OptionsPage::NoDisposal)
+    // With no option chosen nothing is disposed of; the run still ends as every clean does.
+    if (!option)
         items.clear();
-    cleanWorker_->start(std::move(items), static_cast<DeleteOption>(option == 0 ? 1 : option),
+    cleanWorker_->start(std::move(items), option.value_or(DeleteOption::Delete),
                         window_.optionsPage()->edtFolder()->text().toStdString());
     return true;
 }

@@ -375,7 +375,7 @@ void MainWindowTest::designValuesCanBePutBack() {
     SchedulePage* schedule = window_->schedulePage();
     options->fillDrives({{'c', "c: [system]", "/", DriveType::Fixed}});
     options->clbDrives()->item(0)->setCheckState(Qt::Checked);
-    options->selectDisposal(OptionsPage::Folder);
+    options->selectDisposal(DeleteOption::MoveToFolder);
     options->edtFolder()->setText("/elsewhere");
     window_->scanForPage()->addPattern("*.tmp", true);
     window_->scanForPage()->cbCookieFolder()->setChecked(false);
@@ -390,7 +390,7 @@ void MainWindowTest::designValuesCanBePutBack() {
 
     QCOMPARE(options->clbDrives()->count(), 1);  // the drive rows stay, unticked
     QCOMPARE(options->clbDrives()->item(0)->checkState(), Qt::Unchecked);
-    QCOMPARE(options->disposal(), OptionsPage::RecBin);
+    QCOMPARE(options->disposal(), std::optional(DeleteOption::Trash));
     QCOMPARE(options->edtFolder()->text(), options->designFolder());
     QCOMPARE(window_->scanForPage()->lvScan()->count(), 0);
     QVERIFY(window_->scanForPage()->cbCookieFolder()->isChecked());

@@ -1,10 +1,12 @@
 // korvane-cli clean, run as a program: each disposal option, the dry run, honest failures.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "support/FileText.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -109,6 +111,68 @@ TEST_F(CleanCommandTest, AFailureIsReportedNotCountedAndTheFileStays) {
 TEST_F(CleanCommandTest, BadCommandLines) {
     EXPECT_EQ(clean({"--folder"}).exitCode, 2);
     EXPECT_EQ(clean({"--bogus"}).exitCode, 2);
+    EXPECT_EQ(clean({"--from"}).exitCode, 2);
+    EXPECT_EQ(clean({"--from", tree.path("list"), junk}).exitCode, 2);
+    EXPECT_EQ(clean({"--from", tree.path("list"), "--pattern", "*.tmp"}).exitCode, 2);
+}
+
+TEST_F(CleanCommandTest, CleansExactlyTheSavedRowsThatAreStillTheFilesFound) {
+    const std::string list = tree.path("found.list");
+    const ProgramResult scan = cli({"scan", "--save", list, "--pattern", "*.tmp", junk});
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    EXPECT_EQ(scan.out, junk + "/\ta.tmp\t2k\n" + junk + "/sub/\tb.TMP\t3k\nTotal Files: 5k\n");
+    // After the review: a new file that the list does not hold, and b.TMP replaced.
+    const std::string added = tree.file("junk/new.tmp", 10);
+    ASSERT_EQ(::unlink(second.c_str()), 0);
+    tree.fileWithText("junk/sub/b.TMP", "another file");
+
+    const ProgramResult dry = clean({"--from", list, "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.out, scan.out);
+    EXPECT_TRUE(exists(first));
+
+    const ProgramResult result = clean({"--from", list});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "Space Cleaned: 2k\n");
+    EXPECT_EQ(result.err, second + "\tChanged since the scan\n");
+    EXPECT_FALSE(exists(first));
+    EXPECT_TRUE(exists(second));
+    EXPECT_TRUE(exists(added));
+
+    // Once more: a.tmp is gone and skipped, b.TMP still stays.
+    const ProgramResult again = clean({"--from", list});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out, "Space Cleaned: 0k\n");
+}
+
+TEST_F(CleanCommandTest, ARefusedListDisposesOfNothing) {
+    const std::string list = tree.path("found.list");
+    ASSERT_EQ(cli({"scan", "--save", list, "--pattern", "*.tmp", junk}).exitCode, 0);
+    const std::string saved = test::readFileText(list);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not a list", "a.tmp\n", "not a list of found files"},
+        {"cut short", saved.substr(0, saved.rfind("end ")), "cut short"},
+        {"a row dropped",
+         saved.substr(0, saved.find('\n') + 1) +
+             saved.substr(saved.find('\n', saved.find('\n') + 1) + 1),
+         "where its last line says 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.fileWithText("bad.list", c.text);
+        const ProgramResult result = clean({"--from", tree.path("bad.list")});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        EXPECT_TRUE(exists(first));
+        EXPECT_TRUE(exists(second));
+    }
+    EXPECT_EQ(clean({"--from", tree.path("missing.list")}).exitCode, 1);
 }
 
 }  // namespace

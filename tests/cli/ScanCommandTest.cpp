@@ -8,6 +8,7 @@
 
 #include "scan/FileFinder.h"
 #include "scan/FoundFile.h"
+#include "support/FileText.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -123,8 +124,10 @@ TEST_F(ScanCommandTest, WithoutFoldersRunsTheScanOfTheSettingsFile) {
 }
 
 TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--pattern"}, {"--bogus"}, {"--timed", "--what", "x"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--pattern"},
+                                                      {"--bogus"},
+                                                      {"--timed", "--what", "x"},
+                                                      {"--save"}}) {
         const ProgramResult result = scan(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.back();
         EXPECT_EQ(result.out, "");
@@ -136,6 +139,23 @@ TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("'x' is not a valid integer value"), std::string::npos) << result.err;
+}
+
+TEST_F(ScanCommandTest, SavesTheRowsItPrintsOrFailsWhenTheListCannotBeWritten) {
+    tree.file("tmp/a.tmp", 700);
+    const ProgramResult saved =
+        scan({"--save", tree.path("found.list"), "--pattern", "*.tmp", tree.path("tmp")});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, tree.path("tmp") + "/\ta.tmp\t1k\nTotal Files: 1k\n");
+    const std::string list = test::readFileText(tree.path("found.list"));
+    EXPECT_TRUE(list.starts_with("korvane found files 1\n")) << list;
+    EXPECT_NE(list.find("\t700\t" + tree.path("tmp") + "/\t\ta.tmp\n"), std::string::npos) << list;
+    EXPECT_TRUE(list.ends_with("\nend 1\n")) << list;
+
+    const ProgramResult refused =
+        scan({"--save", tree.path("no/such/folder/list"), tree.path("tmp")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("cannot write"), std::string::npos) << refused.err;
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ public:
         if (fstatat(folder, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return cannotReach(errno);
         }
+        // The size too: a file removed and another made at once may get the same inode.
         if (!S_ISREG(status.st_mode) || status.st_dev != file.device ||
-            status.st_ino != file.inode) {
+            status.st_ino != file.inode ||
+            static_cast<std::uint64_t>(status.st_size) != file.sizeBytes) {
             return DisposalOutcome::stays(kChangedSinceScan);
         }
         if (const std::optional<FileUser> user = openFiles().userOf(file.device, file.inode)) {

@@ -1,0 +1,218 @@
+#include "clean/FoundFileList.h"
+
+#include <charconv>
+#include <memory>
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kTrailerStart = "end ";
+
+void appendEscaped(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+std::optional<std::string> unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\') {
+            out += text[at];
+            continue;
+        }
+        if (++at == text.size()) {
+            return std::nullopt;
+        }
+        switch (text[at]) {
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'x': {
+                if (at + 2 >= text.size()) {
+                    return std::nullopt;
+                }
+                const int high = hexValue(text[at + 1]);
+                const int low = hexValue(text[at + 2]);
+                if (high < 0 || low < 0) {
+                    return std::nullopt;
+                }
+                out += static_cast<char>(high * 16 + low);
+                at += 2;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+template <typename Number>
+bool readNumber(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// The fields of a line split at TAB.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        fields.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) {
+            return fields;
+        }
+        line.remove_prefix(tab + 1);
+    }
+}
+
+// Why the row's line is refused; empty when it was read into `row`.
+std::string readRow(std::string_view line, FoundFile& row,
+                    std::shared_ptr<const std::string>& lastDirectory) {
+    const std::vector<std::string_view> fields = fieldsOf(line);
+    if (fields.size() != 6) {
+        return "a row does not have six fields";
+    }
+    if (!readNumber(fields[0], row.device) || !readNumber(fields[1], row.inode) ||
+        !readNumber(fields[2], row.sizeBytes)) {
+        return "a row's device, inode or size is not a number";
+    }
+    const std::optional<std::string> root = unescape(fields[3]);
+    const std::optional<std::string> below = unescape(fields[4]);
+    std::optional<std::string> name = unescape(fields[5]);
+    if (!root || !below || !name) {
+        return "a row holds a broken escape";
+    }
+    if (root->empty() || root->back() != '/' || (!below->empty() && below->back() != '/')) {
+        return "a row's folder does not end in '/'";
+    }
+    if (name->empty() || name->find('/') != std::string::npos) {
+        return "a row's name is empty or holds '/'";
+    }
+    std::string directory = *root + *below;
+    // Rows of one folder share one folder text, as a scan's rows do.
+    if (!lastDirectory || *lastDirectory != directory) {
+        lastDirectory = std::make_shared<const std::string>(std::move(directory));
+    }
+    row.directory = lastDirectory;
+    row.rootLength = static_cast<std::uint32_t>(root->size());
+    row.name = std::move(*name);
+    return {};
+}
+
+}  // namespace
+
+std::string foundFileListHeader() {
+    return std::string(kFoundFileListMagic) + "\n";
+}
+
+void appendFoundFileLine(std::string& out, const FoundFile& row) {
+    const std::string_view directory(*row.directory);
+    const std::size_t rootLength = std::min<std::size_t>(row.rootLength, directory.size());
+    out += std::to_string(row.device);
+    out += '\t';
+    out += std::to_string(row.inode);
+    out += '\t';
+    out += std::to_string(row.sizeBytes);
+    out += '\t';
+    appendEscaped(out, directory.substr(0, rootLength));
+    out += '\t';
+    appendEscaped(out, directory.substr(rootLength));
+    out += '\t';
+    appendEscaped(out, row.name);
+    out += '\n';
+}
+
+std::string foundFileListTrailer(std::size_t rows) {
+    return std::string(kTrailerStart) + std::to_string(rows) + "\n";
+}
+
+std::string writeFoundFileList(const std::vector<FoundFile>& rows) {
+    std::string text = foundFileListHeader();
+    for (const FoundFile& row : rows) {
+        appendFoundFileLine(text, row);
+    }
+    return text + foundFileListTrailer(rows.size());
+}
+
+FoundFileListReading readFoundFileList(std::string_view text) {
+    FoundFileListReading reading;
+    auto refuse = [&](std::string why) {
+        reading.rows.clear();
+        reading.error = std::move(why);
+        return reading;
+    };
+    if (!text.starts_with(kFoundFileListMagic) ||
+        text.substr(kFoundFileListMagic.size(), 1) != "\n") {
+        if (text.starts_with("korvane found files ")) {
+            return refuse("it is a list of another version");
+        }
+        return refuse("it is not a list of found files");
+    }
+    text.remove_prefix(kFoundFileListMagic.size() + 1);
+    std::shared_ptr<const std::string> lastDirectory;
+    std::size_t lineNumber = 1;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        if (newline == std::string_view::npos) {
+            return refuse("it is cut short");
+        }
+        const std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline + 1);
+        ++lineNumber;
+        if (line.starts_with(kTrailerStart)) {
+            std::size_t count = 0;
+            if (!readNumber(line.substr(kTrailerStart.size()), count) || !text.empty()) {
+                return refuse("its last line is damaged");
+            }
+            if (count != reading.rows.size()) {
+                return refuse("it holds " + std::to_string(reading.rows.size()) +
+                              " rows where its last line says " + std::to_string(count));
+            }
+            return reading;
+        }
+        FoundFile row;
+        if (const std::string why = readRow(line, row, lastDirectory); !why.empty()) {
+            return refuse("line " + std::to_string(lineNumber) + ": " + why);
+        }
+        reading.rows.push_back(std::move(row));
+    }
+    return refuse("it is cut short");
+}
+
+}  // namespace korvane

@@ -1,0 +1,44 @@
+// The saved list of found files: what `korvane-cli scan --save` writes and `clean --from`
+// disposes of. A text file that says what it is on its first line, one line per row with
+// everything a later clean needs, and a last line with the number of rows, so that a list that
+// is not ours, damaged or cut short is refused whole:
+//
+//   korvane found files 1
+//   DEVICE<TAB>INODE<TAB>SIZE<TAB>STARTING FOLDER<TAB>FOLDERS BELOW IT<TAB>NAME
+//   ...
+//   end 2
+//
+// DEVICE, INODE and SIZE are decimal; the three texts keep every byte, with a backslash, a
+// TAB, a newline and every other control byte written as \\, \t, \n and \xHH.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/FoundFile.h"
+
+namespace korvane {
+
+/// The list's first line, without its newline.
+inline constexpr std::string_view kFoundFileListMagic = "korvane found files 1";
+
+/// The first line of a list.
+std::string foundFileListHeader();
+/// Appends the line of one row.
+void appendFoundFileLine(std::string& out, const FoundFile& row);
+/// The last line of a list of `rows` rows.
+std::string foundFileListTrailer(std::size_t rows);
+
+/// A whole list.
+std::string writeFoundFileList(const std::vector<FoundFile>& rows);
+
+/// The rows of a list, or why it is refused.
+struct FoundFileListReading {
+    std::vector<FoundFile> rows;
+    std::string error;  ///< empty when the list was read whole
+};
+FoundFileListReading readFoundFileList(std::string_view text);
+
+}  // namespace korvane

@@ -9,9 +9,9 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/ScanCommandLine.h"
 #include "clean/Disposal.h"
+#include "platform/FileOperations.h"
 #include "platform/Platform.h"
 #include "platform/linux/ScheduleClaim.h"
-#include "scan/ScanSettings.h"
 #include "schedule/Clock.h"
 #include "schedule/HeadlessTick.h"
 #include "schedule/ScheduleTick.h"
@@ -41,9 +41,10 @@ bool runTimedScan(const Context& context, SettingsAccess& settings,
 
     const Platform platform = createSystemPlatform();
     // The disposal option as the window selects it: deletion when the key is missing, the
-    // Trash for an unknown number.
-    const auto option = static_cast<DeleteOption>(
-        imageIndexOfDeleteOption(settings.readInteger("Settings", "DeleteOption", 1)) + 1);
+    // design's Trash for a number that stands for no option.
+    const DeleteOption option =
+        deleteOptionFromNumber(settings.readInteger("Settings", "DeleteOption", 1))
+            .value_or(DeleteOption::Trash);
     const DisposalResult result = disposeOf(cleanAllItems(rows), option,
                                             platform.folders->movedFilesFolder(), *platform.files);
     for (const DisposalFailure& failure : result.failures)

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "platform/linux/LinuxPaths.h"
-#include "platform/linux/UniqueFd.h"
+#include "posix/MakeFolders.h"
+#include "posix/UniqueFd.h"
+#include "posix/WriteAll.h"
 
 namespace korvane {
 namespace {
@@ -89,15 +91,7 @@ AutostartWrite writeAutostartEntry(const std::string& folder, const std::string&
     if (!file.valid())
         fail("The autostart entry cannot be made in " + folder, errno);
     const std::string text = autostartEntryText(program);
-    std::string_view rest = text;
-    int error = 0;
-    while (!rest.empty() && error == 0) {
-        const ssize_t written = ::write(file.get(), rest.data(), rest.size());
-        if (written < 0 && errno != EINTR)
-            error = errno;
-        else if (written > 0)
-            rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    int error = writeAll(file.get(), text);
     if (error == 0 && (::fchmod(file.get(), 0644) != 0 || ::fsync(file.get()) != 0))
         error = errno;
     const bool linked = error == 0 && ::link(temporary.c_str(), path.c_str()) == 0;

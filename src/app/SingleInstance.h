@@ -8,7 +8,7 @@
 #include <QObject>
 #include <memory>
 
-#include "platform/linux/UniqueFd.h"
+#include "posix/UniqueFd.h"
 
 class QLocalServer;
 

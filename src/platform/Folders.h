@@ -29,7 +29,7 @@ public:
     /// Where a special folder lies when [Locations] says "Default": the temporary folder, the
     /// browsers' cache folders, the browsers' cookie stores; none when there is nothing.
     virtual std::vector<SpecialFolderWalk> builtInWalks(SpecialFolder folder) const = 0;
-    /// The process's current directory, ending in '/'.
+    /// The process's current directory, ending in '/'; "./" when its path cannot be known.
     virtual std::string currentDirectory() const = 0;
     /// The folder into which "Move Them To This Folder:" moves files until the user picks
     /// another: the folder box's text at every start. No final '/'.

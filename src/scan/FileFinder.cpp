@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "posix/Locations.h"
+
 namespace korvane {
 namespace {
 
@@ -165,15 +167,6 @@ bool Walk::FindFilesIn(std::string& path, int fd, ino_t inode, int depth) {
     return goOn;
 }
 
-std::string currentDirectory() {
-    std::string path(PATH_MAX, '\0');
-    if (::getcwd(path.data(), path.size()) == nullptr) {
-        return "./";
-    }
-    path.resize(std::char_traits<char>::length(path.c_str()));
-    return path;
-}
-
 /// FindFiles' adapter from a visitor to its callback and user data.
 class CallbackVisitor : public FinderVisitor {
 public:
@@ -195,6 +188,9 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
                           FinderVisitor& visitor, const FinderOptions& options) {
     if (directory.empty()) {
         directory = currentDirectory();
+        if (directory.empty()) {
+            directory = ".";
+        }
     }
     if (directory.back() != '/') {
         directory.push_back('/');

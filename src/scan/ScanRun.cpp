@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "posix/Locations.h"
 #include "scan/FileFinder.h"
 #include "scan/WildcardPattern.h"
 #include "settings/WholeNumber.h"
@@ -47,12 +48,10 @@ std::string startingFolder(const std::string& folder) {
     if (trimmed.empty() || ::lstat(trimmed.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
         return folder;
     }
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(trimmed.c_str(), nullptr),
-                                                           &std::free);
-    if (!real) {
+    std::string resolved = realLocation(trimmed);
+    if (resolved.empty()) {
         return folder;
     }
-    std::string resolved(real.get());
     if (resolved.back() != '/') {
         resolved.push_back('/');
     }

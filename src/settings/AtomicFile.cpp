@@ -12,53 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "posix/MakeFolders.h"
+#include "posix/UniqueFd.h"
+#include "posix/WriteAll.h"
+
 namespace korvane {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    /// Closes now and reports whether the close succeeded (a late write error shows here).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool makeFolders(const std::filesystem::path& folder) {
-    std::filesystem::path prefix;
-    for (const auto& part : folder) {
-        prefix /= part;
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -79,7 +38,7 @@ bool isTemporaryName(std::string_view name, std::string_view fileName) {
 }
 
 void syncFolder(const std::filesystem::path& folder) {
-    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The new file is already in place; a folder that cannot be synced changes nothing.
     if (fd.get() >= 0)
         ::fsync(fd.get());
@@ -90,7 +49,7 @@ void syncFolder(const std::filesystem::path& folder) {
 FileContents readFileContents(const std::string& path) {
     FileContents contents;
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         contents.status =
@@ -121,7 +80,7 @@ FileContents readFileContents(const std::string& path) {
 }
 
 bool makeParentFolders(const std::string& path) {
-    return makeFolders(folderOf(path));
+    return makeFolders(folderOf(path).string(), 0700) == 0;
 }
 
 std::optional<std::string> finalLinkTarget(const std::string& path) {
@@ -150,7 +109,7 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents) {
     const std::filesystem::path folder = folderOf(target);
 
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return false;
 
@@ -163,7 +122,7 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents) {
             [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
         }
     }
-    written = written && writeAll(fd.get(), contents) && ::fsync(fd.get()) == 0;
+    written = written && writeAll(fd.get(), contents) == 0 && ::fsync(fd.get()) == 0;
     written = fd.close() && written;
     if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -19,16 +18,16 @@ std::optional<SettingsLock> SettingsLock::acquire(const std::string& lockPath,
     // Read-only is enough for flock, so a shared settings folder's lock file serves every user
     // who may change the file. It holds no data and is never removed: removing a lock file
     // would let two writers lock two different files.
-    const int fd =
-        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (fd < 0)
+    UniqueFd fd(
+        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644));
+    if (!fd.valid())
         return std::nullopt;
-    SettingsLock lock(fd);
+    SettingsLock lock(std::move(fd));
     // Polling instead of a blocking flock: a writer stopped while holding the lock must not
     // hang the window for good; the change then fails with its usual message.
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(lock.fd_.get(), LOCK_EX | LOCK_NB) == 0)
             return lock;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return std::nullopt;
@@ -36,22 +35,6 @@ std::optional<SettingsLock> SettingsLock::acquire(const std::string& lockPath,
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-}
-
-SettingsLock::SettingsLock(SettingsLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-SettingsLock& SettingsLock::operator=(SettingsLock&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-SettingsLock::~SettingsLock() {
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 std::string settingsLockPath(const std::string& settingsPath) {

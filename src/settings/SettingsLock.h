@@ -5,6 +5,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "posix/UniqueFd.h"
 
 namespace korvane {
 
@@ -18,16 +21,13 @@ public:
     static std::optional<SettingsLock> acquire(const std::string& lockPath,
                                                std::chrono::milliseconds wait = kDefaultWait);
 
-    SettingsLock(SettingsLock&& other) noexcept;
-    SettingsLock& operator=(SettingsLock&& other) noexcept;
-    SettingsLock(const SettingsLock&) = delete;
-    SettingsLock& operator=(const SettingsLock&) = delete;
     /// Closing the descriptor releases the lock.
-    ~SettingsLock();
+    SettingsLock(SettingsLock&&) noexcept = default;
+    SettingsLock& operator=(SettingsLock&&) noexcept = default;
 
 private:
-    explicit SettingsLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit SettingsLock(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;
 };
 
 /// The lock file of the settings file at `settingsPath`: beside its final target (links

@@ -16,6 +16,7 @@
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/Trash.h"
 #include "platform/linux/TrashInfo.h"
+#include "posix/Locations.h"
 
 namespace korvane {
 namespace {

@@ -9,24 +9,13 @@
 #include <cstring>
 #include <utility>
 
+#include "posix/MakeFolders.h"
+
 namespace korvane {
 namespace {
 
 Outcome fromErrno(int error) {
     return Outcome::failure(std::strerror(error));
-}
-
-/// Creates the folder and its missing parents.
-bool makeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return true;
-        }
-    }
 }
 
 std::string baseName(const std::string& path) {
@@ -38,8 +27,8 @@ Outcome moveInto(const std::string& path, std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
-    if (!makeFolders(folder)) {
-        return fromErrno(errno);
+    if (const int error = makeFolders(folder, 0700)) {
+        return fromErrno(error);
     }
     const std::string target = folder + "/" + baseName(path);
     if (std::rename(path.c_str(), target.c_str()) != 0) {

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "posix/Locations.h"
+
 namespace korvane {
 namespace {
 
@@ -58,12 +60,8 @@ std::string FakeFolders::currentDirectory() const {
     if (!currentDirectory_.empty()) {
         return currentDirectory_;
     }
-    std::string path(4096, '\0');
-    if (::getcwd(path.data(), path.size()) == nullptr) {
-        return "/";
-    }
-    path.resize(path.find('\0'));
-    return withSlash(std::move(path));
+    const std::string current = korvane::currentDirectory();
+    return current.empty() ? std::string("./") : withSlash(current);
 }
 
 }  // namespace korvane

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/linux/LinuxPaths.h"
+#include "posix/Locations.h"
 
 namespace korvane {
 namespace {
@@ -35,7 +35,8 @@ std::string realLocationOf(int fd, const std::string& fallback) {
         if (length < 0) {
             std::string real = realLocation(fallback);
             if (real.empty()) {
-                real = fallback.starts_with('/') ? fallback : currentDirectory() + "/" + fallback;
+                const std::string current = fallback.starts_with('/') ? "" : currentDirectory();
+                real = current.empty() ? fallback : current + "/" + fallback;
             }
             return real == "/" ? real : real + "/";
         }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/linux/UniqueFd.h"
+#include "posix/UniqueFd.h"
 #include "scan/FoundFile.h"
 
 namespace korvane {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/linux/BrowserProfiles.h"
+#include "posix/Locations.h"
 
 namespace korvane {
 namespace {
@@ -74,15 +75,9 @@ std::vector<SpecialFolderWalk> LinuxFolders::builtInWalks(SpecialFolder folder) 
 }
 
 std::string LinuxFolders::currentDirectory() const {
-    std::string buffer(4096, '\0');
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return "/";
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return withTrailingSlash(buffer);
+    const std::string current = korvane::currentDirectory();
+    // "./" still names the folder the process is in when its path cannot be known.
+    return current.empty() ? std::string("./") : withTrailingSlash(current);
 }
 
 std::string LinuxFolders::movedFilesFolder() const {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/linux/SystemDeviceFacts.h"
+#include "posix/Locations.h"
 
 namespace korvane {
 namespace {
@@ -22,12 +23,6 @@ bool isUnder(const std::string& path, const std::string& mountPoint) {
     }
     return path.starts_with(mountPoint) &&
            (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
-}
-
-std::string realLocation(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    return resolved ? std::string(resolved.get()) : std::string();
 }
 
 // The real location of a path that may not exist yet: its nearest existing folder resolved,

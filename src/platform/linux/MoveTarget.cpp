@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/linux/LinuxPaths.h"
+#include "posix/MakeFolders.h"
 
 namespace korvane {
 namespace {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "platform/FileOperations.h"
-#include "platform/linux/UniqueFd.h"
+#include "posix/UniqueFd.h"
 
 namespace korvane {
 

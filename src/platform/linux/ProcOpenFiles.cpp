@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "platform/linux/UniqueFd.h"
+#include "posix/UniqueFd.h"
 
 namespace korvane {
 namespace {

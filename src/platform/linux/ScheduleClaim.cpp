@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/linux/LinuxPaths.h"
+#include "posix/MakeFolders.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/UniqueFd.h"
+#include "posix/UniqueFd.h"
 
 namespace korvane {
 

@@ -15,6 +15,7 @@
 
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/TrashInfo.h"
+#include "posix/MakeFolders.h"
 
 namespace korvane {
 namespace {

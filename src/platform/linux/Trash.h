@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/Outcome.h"
-#include "platform/linux/UniqueFd.h"
+#include "posix/UniqueFd.h"
 
 namespace korvane {
 

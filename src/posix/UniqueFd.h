@@ -1,4 +1,4 @@
-// An owned file descriptor, closed when it goes out of scope.
+// An owned file descriptor, closed when it goes out of scope, so an exception leaks nothing.
 #pragma once
 
 #include <unistd.h>
@@ -32,6 +32,8 @@ public:
         }
         fd_ = fd;
     }
+    /// Closes now; false when the close failed, which is where a late write error shows.
+    bool close() { return ::close(release()) == 0; }
 
 private:
     int fd_ = -1;

@@ -1,0 +1,16 @@
+// Where the process is and where a path really leads.
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+/// The process's current directory as an absolute path, of any length, without a final '/'
+/// except for "/"; empty when it cannot be known (it was removed, or lies outside the root).
+std::string currentDirectory();
+
+/// The absolute path with symbolic links and dots resolved, or empty when it cannot be
+/// resolved (a part is missing or unreadable).
+std::string realLocation(const std::string& path);
+
+}  // namespace korvane

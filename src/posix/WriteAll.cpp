@@ -1,0 +1,23 @@
+#include "posix/WriteAll.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace korvane {
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+}  // namespace korvane

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
+
+#include "scan/PatternMatcher.h"
+#include "scan/PatternSet.h"
 
 #include "posix/Locations.h"
 
@@ -20,9 +24,9 @@ constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
 /// The state of one walk; the recursion is FindFilesIn.
 class Walk {
 public:
-    Walk(const std::vector<WildcardPattern>& patterns, FinderVisitor& visitor, dev_t device,
-         std::size_t rootLength, const FinderOptions& options)
-        : patterns_(patterns),
+    Walk(const PatternSet& patterns, FinderVisitor& visitor, dev_t device, std::size_t rootLength,
+         const FinderOptions& options)
+        : matcher_(patterns),
           visitor_(visitor),
           device_(device),
           rootLength_(rootLength),
@@ -42,7 +46,7 @@ private:
         return !options_.owner || status.st_uid == *options_.owner;
     }
 
-    const std::vector<WildcardPattern>& patterns_;
+    PatternMatcher matcher_;
     FinderVisitor& visitor_;
     const dev_t device_;
     const std::size_t rootLength_;
@@ -60,11 +64,8 @@ private:
 bool Walk::reportFile(int dirFd, const char* name, const struct stat* known,
                       const std::string& path) {
     const std::string_view nameView(name);
-    std::size_t first = 0;
-    while (first < patterns_.size() && !patterns_[first].matches(nameView)) {
-        ++first;
-    }
-    if (first == patterns_.size()) {
+    const std::span<const std::uint32_t> matched = matcher_.match(nameView);
+    if (matched.empty()) {
         return true;
     }
     struct stat status;
@@ -83,9 +84,8 @@ bool Walk::reportFile(int dirFd, const char* name, const struct stat* known,
                               static_cast<std::uint64_t>(known->st_dev),
                               static_cast<std::uint64_t>(known->st_ino),
                               rootLength_};
-    for (std::size_t index = first; index < patterns_.size(); ++index) {
-        if ((index == first || patterns_[index].matches(nameView)) &&
-            !visitor_.fileFound(index, path, record)) {
+    for (const std::uint32_t index : matched) {
+        if (!visitor_.fileFound(index, path, record)) {
             return false;
         }
     }
@@ -209,7 +209,8 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
         ::close(fd);
         return true;
     }
-    Walk walk(patterns, visitor, status.st_dev, directory.size(), options);
+    const PatternSet compiled(patterns);
+    Walk walk(compiled, visitor, status.st_dev, directory.size(), options);
     return walk.FindFilesIn(directory, fd, status.st_ino, 0);
 }
 

@@ -13,8 +13,8 @@
 namespace korvane {
 namespace {
 
-constexpr std::uint32_t kStar = 0xFFFFFFFFu;
-constexpr std::uint32_t kAnyOne = 0xFFFFFFFEu;
+constexpr std::uint32_t kStar = kPatternStar;
+constexpr std::uint32_t kAnyOne = kPatternAnyOne;
 
 /// A character-type locale with Unicode case mapping, opened once; null when none exists,
 /// and then only ASCII letters fold.
@@ -117,6 +117,13 @@ WildcardPattern::WildcardPattern(std::string_view pattern) : text_(pattern) {
             asciiLiteral_ += static_cast<char>(unit);
         }
     }
+}
+
+std::vector<std::uint32_t> WildcardPattern::units() const {
+    if (kind_ == Kind::All && units_.empty()) {
+        return {kStar};  // "*.*"
+    }
+    return units_;
 }
 
 bool WildcardPattern::matches(std::string_view name) const {

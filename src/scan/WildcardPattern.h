@@ -11,6 +11,10 @@
 
 namespace korvane {
 
+/// The units of a compiled pattern that stand for "*" and "?"; no character decodes to them.
+inline constexpr std::uint32_t kPatternStar = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kPatternAnyOne = 0xFFFFFFFEu;
+
 class WildcardPattern {
 public:
     explicit WildcardPattern(std::string_view pattern);
@@ -21,6 +25,13 @@ public:
     /// The pattern as given.
     const std::string& text() const { return text_; }
 
+    /// The pattern as a sequence of folded units, kPatternStar and kPatternAnyOne (runs of
+    /// stars as one), without a final "." and with "*.*" as a lone star: a name matches when
+    /// its folded units match this and, where requiresNoDot(), it holds no ".".
+    std::vector<std::uint32_t> units() const;
+    /// Whether the pattern ended in "." (and is not "*.*").
+    bool requiresNoDot() const { return requireNoDot_; }
+
 private:
     enum class Kind { All, Exact, Prefix, Suffix, General };
 
@@ -30,7 +41,8 @@ private:
     std::string text_;
     Kind kind_ = Kind::General;
     bool requireNoDot_ = false;
-    /// The folded units of the pattern, with the wildcards as kStar and kAnyOne.
+    /// The folded units of the pattern, with the wildcards as kPatternStar and kPatternAnyOne;
+    /// empty for "*.*".
     std::vector<std::uint32_t> units_;
     /// For Exact, Prefix and Suffix: the literal part, folded, when it is all ASCII.
     std::string asciiLiteral_;

@@ -11,10 +11,9 @@
 #include <climits>
 #include <span>
 
+#include "posix/Locations.h"
 #include "scan/PatternMatcher.h"
 #include "scan/PatternSet.h"
-
-#include "posix/Locations.h"
 
 namespace korvane {
 namespace {

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev       # Qt 6 Core, Widgets, DBus, Test
     libxcb-xfixes0-dev                              # news of an X11 system tray coming or going
     libmount-dev libudev-dev                        # the mount table, volume labels
+    libcli11-dev                                    # korvane-cli's command line (header-only)
     libgtest-dev libgmock-dev libbenchmark-dev      # GoogleTest and Google Benchmark
     xvfb xauth trayer x11-utils xdotool             # end-to-end runs under Xvfb with a tray host
     dbus-x11                                        # a session bus for the end-to-end runs

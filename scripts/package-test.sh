@@ -42,10 +42,8 @@ grep -q '^Depends: .*libqt6widgets6' <<<"$fields" || fail "dependencies not work
 echo "package-test: the installed programs"
 version=$(dpkg-deb -f "$deb" Version)
 "$root/usr/bin/korvane-cli" --help | grep -q '^Usage: korvane-cli' || fail "korvane-cli --help"
-if "$root/usr/bin/korvane-cli" --version >/dev/null 2>&1; then
-    "$root/usr/bin/korvane-cli" --version | grep -qF "$version" ||
-        fail "korvane-cli --version does not say $version"
-fi
+[[ $("$root/usr/bin/korvane-cli" --version) == "korvane-cli $version" ]] ||
+    fail "korvane-cli --version does not say korvane-cli $version"
 [[ -x $root/usr/bin/korvane && ! -e $root/usr/bin/krvane.html ]] || fail "bin/ holds $(ls "$root/usr/bin")"
 
 echo "package-test: the installed window program finds its help and writes its autostart entry"

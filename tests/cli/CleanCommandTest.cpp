@@ -108,6 +108,31 @@ TEST_F(CleanCommandTest, AFailureIsReportedNotCountedAndTheFileStays) {
     EXPECT_TRUE(exists(second));
 }
 
+TEST_F(CleanCommandTest, PrintsTheFilesDisposedOfForScripts) {
+    const ProgramResult dry = clean({"--dry-run", "-0", "--pattern", "*.tmp", junk});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.out, first + std::string(1, '\0') + second + std::string(1, '\0'));
+    EXPECT_TRUE(exists(first));
+
+    // A file that stays is no row of the output.
+    setDeleteOption("3");
+    const ProgramResult failed =
+        clean({"--json", "--folder", tree.file("plain-file", 1), "--pattern", "*.tmp", junk});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "{\"files\":0,\"total\":0}\n");
+    EXPECT_TRUE(exists(first));
+
+    setDeleteOption("1");
+    const ProgramResult result = clean({"--json", "--pattern", "*.tmp", junk});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"folder\":\"" + junk + "/\",\"name\":\"a.tmp\",\"size\":1536}\n" +
+                              "{\"folder\":\"" + junk +
+                              "/sub/\",\"name\":\"b.TMP\",\"size\":3000}\n" +
+                              "{\"files\":2,\"total\":4536}\n");
+    EXPECT_FALSE(exists(first));
+    EXPECT_FALSE(exists(second));
+}
+
 TEST_F(CleanCommandTest, BadCommandLines) {
     EXPECT_EQ(clean({"--folder"}).exitCode, 2);
     EXPECT_EQ(clean({"--bogus"}).exitCode, 2);

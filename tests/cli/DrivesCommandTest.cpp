@@ -50,7 +50,7 @@ TEST(DrivesCommandTest, ListsEachDriveRowWithItsMountPointAndType) {
 TEST(DrivesCommandTest, RefusesArguments) {
     const test::ProgramResult run = runCli({"drives", "extra"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("no arguments"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("unexpected argument 'extra'"), std::string::npos) << run.err;
 }
 
 }  // namespace

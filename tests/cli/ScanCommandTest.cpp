@@ -2,8 +2,10 @@
 // reads, and its bad command lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/FileFinder.h"
@@ -17,6 +19,35 @@ namespace {
 
 using test::ProgramResult;
 using test::TempTree;
+
+/// The parts of the text between separators, sorted; a final separator ends the last part.
+std::vector<std::string> sortedParts(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(separator, at), text.size());
+        parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::sort(parts.begin(), parts.end());
+    return parts;
+}
+
+std::string fromBase64(std::string_view text) {
+    static constexpr std::string_view kDigits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char digit : text.substr(0, text.find('='))) {
+        bits = bits << 6 | static_cast<std::uint32_t>(kDigits.find(digit));
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes.push_back(static_cast<char>(bits >> count & 0xFF));
+        }
+    }
+    return bytes;
+}
 
 class ScanCommandTest : public testing::Test {
 protected:
@@ -139,6 +170,51 @@ TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("'x' is not a valid integer value"), std::string::npos) << result.err;
+}
+
+TEST_F(ScanCommandTest, PrintsJsonObjectsAndNulTerminatedPathsByteForByte) {
+    const std::string folder = tree.path("json/");
+    const std::vector<std::string> names = {"plain.tmp", "quote\"back\\new\nline\x01.tmp",
+                                            "\xC3\xA9t\xC3\xA9.tmp", "bad\xFF.tmp",
+                                            "sub\xFE/x.tmp"};
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        tree.file("json/" + names[at], at == 0 ? 600 : at);
+    }
+
+    const ProgramResult json = scan({"--json", "--pattern", "*.tmp", tree.path("json")});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.err, "");
+    ASSERT_TRUE(json.out.ends_with("\n{\"files\":5,\"total\":610}\n")) << json.out;
+    std::vector<std::string> rows =
+        sortedParts(json.out.substr(0, json.out.rfind("{\"files\"")), '\n');
+    // A folder that is not valid UTF-8 comes in base64, whole.
+    const std::string otherFolder = "{\"folder_base64\":\"";
+    const auto other = std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
+        return row.starts_with(otherFolder);
+    });
+    ASSERT_NE(other, rows.end()) << json.out;
+    const std::size_t end = other->find('"', otherFolder.size());
+    EXPECT_EQ(fromBase64(other->substr(otherFolder.size(), end - otherFolder.size())),
+              folder + "sub\xFE/");
+    EXPECT_EQ(other->substr(end), "\",\"name\":\"x.tmp\",\"size\":4}");
+    rows.erase(other);
+    const std::string inFolder = "{\"folder\":\"" + folder + "\",";
+    EXPECT_EQ(rows, sortedParts(inFolder + "\"name\":\"plain.tmp\",\"size\":600}\n" + inFolder +
+                                    "\"name\":\"quote\\\"back\\\\new\\nline\\u0001.tmp\","
+                                    "\"size\":1}\n" +
+                                    inFolder + "\"name\":\"\xC3\xA9t\xC3\xA9.tmp\",\"size\":2}\n" +
+                                    inFolder + "\"name_base64\":\"YmFk/y50bXA=\",\"size\":3}",
+                                '\n'));
+
+    const ProgramResult paths = scan({"-0", "--pattern", "*.tmp", tree.path("json")});
+    EXPECT_EQ(paths.exitCode, 0) << paths.err;
+    ASSERT_TRUE(paths.out.ends_with('\0')) << paths.out;
+    std::vector<std::string> expected;
+    for (const std::string& name : names) {
+        expected.push_back(folder + name);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sortedParts(paths.out, '\0'), expected);
 }
 
 TEST_F(ScanCommandTest, SavesTheRowsItPrintsOrFailsWhenTheListCannotBeWritten) {

@@ -1,6 +1,7 @@
 // korvane-cli clean: scans as `scan` does, or reads a list that `scan --save` wrote, then
 // disposes of every found file by the settings file's disposal option, and prints the space
-// cleaned. Files that stay where they are are reported on standard error with the reason.
+// cleaned (for scripts, the rows of the files disposed of and the total as JSON, or their
+// paths). Files that stay where they are are reported on standard error with the reason.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include <string>
 
 #include "app/cli/CliCommands.h"
+#include "app/cli/RowPrinter.h"
 #include "app/cli/ScanCommandLine.h"
+#include "app/cli/TextEscape.h"
 #include "clean/Disposal.h"
 #include "clean/FoundFileList.h"
 #include "platform/Platform.h"
@@ -20,48 +23,6 @@
 
 namespace korvane::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: korvane-cli [--settings FILE] clean [--dry-run] [--folder F] [--timed] "
-    "[--pattern P]... [DIR]...\n"
-    "       korvane-cli [--settings FILE] clean --from LIST [--dry-run] [--folder F]\n";
-
-struct CleanOptions {
-    bool dryRun = false;
-    std::string folder;
-    std::string list;  ///< --from: the rows come from this list instead of a scan
-    ScanRequest scan;
-};
-
-CleanOptions parseCleanOptions(const Arguments& arguments) {
-    CleanOptions options;
-    options.scan = parseScanOptions(arguments, [&](const Arguments& all, std::size_t index) {
-        if (all[index] == "--dry-run") {
-            options.dryRun = true;
-            return std::size_t{1};
-        }
-        if (all[index] == "--folder") {
-            if (index + 1 >= all.size() || all[index + 1].empty()) {
-                throw UsageError("--folder needs a folder");
-            }
-            options.folder = all[index + 1];
-            return std::size_t{2};
-        }
-        if (all[index] == "--from") {
-            if (index + 1 >= all.size() || all[index + 1].empty()) {
-                throw UsageError("--from needs a list");
-            }
-            options.list = all[index + 1];
-            return std::size_t{2};
-        }
-        return std::size_t{0};
-    });
-    if (!options.list.empty() && (options.scan.timed || !options.scan.patterns.empty() ||
-                                  !options.scan.directories.empty())) {
-        throw UsageError("--from takes no scan options: the list holds the rows");
-    }
-    return options;
-}
 
 // The rows of a saved list; throws UserError when it cannot be read or is not a whole list.
 std::vector<FoundFile> readList(const std::string& path) {
@@ -96,39 +57,38 @@ DeleteOption storedDeleteOption(const std::string& settingsFile) {
 
 }  // namespace
 
-int runClean(const Context& context, const Arguments& arguments) {
-    CleanOptions options;
+int runClean(const Context& context, const CleanCommandOptions& options) {
     try {
-        options = parseCleanOptions(arguments);
-    } catch (const UsageError& error) {
-        context.err << "korvane-cli: clean: " << error.what() << "\n" << kUsage;
-        return kExitUsage;
-    }
-
-    try {
-        const std::vector<FoundFile> rows =
-            options.list.empty() ? runScanRequest(context, options.scan) : readList(options.list);
+        const std::vector<FoundFile> rows = options.fromList.empty()
+                                                ? runScanRequest(context, options.scan)
+                                                : readList(options.fromList);
+        RowPrinter printer(context.out, options.format);
         if (options.dryRun) {
-            std::string listing;
             std::uint64_t total = 0;
             for (const FoundFile& row : rows) {
-                appendRowLine(listing, row);
+                printer.print(row);
                 total += row.kilobytes();
             }
-            context.out << listing << totalFilesText(total) << "\n";
+            printer.finish(totalFilesText(total));
             return context.out ? kExitOk : kExitFailed;
         }
 
         Platform platform = createSystemPlatform();
         const std::string folder =
             options.folder.empty() ? platform.folders->movedFilesFolder() : options.folder;
-        const DisposalResult result = disposeOf(
-            cleanAllItems(rows), storedDeleteOption(context.settingsFile), folder, *platform.files);
+        // For scripts, the rows of the files disposed of, as each goes; people read the total.
+        const auto printDisposed = [&](const DisposalItem& item, const DisposalOutcome& outcome) {
+            if (options.format != RowFormat::Text && outcome.disposedOf()) {
+                printer.print(item.file);
+            }
+        };
+        const DisposalResult result =
+            disposeOf(cleanAllItems(rows), storedDeleteOption(context.settingsFile), folder,
+                      *platform.files, {}, printDisposed);
         for (const DisposalFailure& failure : result.failures) {
             context.err << escapeText(failure.path) << "\t" << failure.reason << "\n";
         }
-        context.out << result.statusText() << "\n";
-        context.out.flush();
+        printer.finish(result.statusText());
         return result.failures.empty() && context.out ? kExitOk : kExitFailed;
     } catch (const UserError& error) {
         context.err << "korvane-cli: " << error.what() << "\n";

@@ -1,30 +1,47 @@
-// The commands of korvane-cli. Each takes the arguments after its name and returns the exit
-// status: 0 success, 1 the operation failed (message on standard error), 2 a bad command line.
+// The commands of korvane-cli. Each takes what the command line asked for and returns the exit
+// status: 0 success, 1 the operation failed (message on standard error); a bad command line
+// (status 2) never reaches a command.
 #pragma once
 
-#include <iosfwd>
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
+
+#include "app/cli/CliContext.h"
+#include "app/cli/RowPrinter.h"
+#include "app/cli/ScanCommandLine.h"
 
 namespace korvane::cli {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
-
-struct Context {
-    std::string settingsFile;  ///< the settings file to use: --settings, else the program's own
-    std::ostream& out;
-    std::ostream& err;
+struct ConfigRequest {
+    enum class Action { Get, GetInt, Set, Remove };
+    Action action = Action::Get;
+    std::string section;
+    std::string key;
+    std::string value;                       ///< set: the new value
+    std::optional<std::string> defaultText;  ///< get: --default
+    std::int32_t defaultNumber = 0;          ///< get-int: --default
 };
 
-using Arguments = std::vector<std::string>;
+struct ScanCommandOptions {
+    ScanRequest scan;
+    std::string saveList;  ///< --save: also write the rows to this list
+    RowFormat format = RowFormat::Text;
+};
 
-int runNextScan(const Context& context, const Arguments& arguments);
-int runConfig(const Context& context, const Arguments& arguments);
-int runScan(const Context& context, const Arguments& arguments);
-int runClean(const Context& context, const Arguments& arguments);
-int runDrives(const Context& context, const Arguments& arguments);
-int runTick(const Context& context, const Arguments& arguments);
+struct CleanCommandOptions {
+    ScanRequest scan;
+    bool dryRun = false;
+    std::string folder;    ///< --folder: where MoveToFolder moves files; empty: the default
+    std::string fromList;  ///< --from: the rows come from this list instead of a scan
+    RowFormat format = RowFormat::Text;
+};
+
+int runNextScan(const Context& context);
+int runConfig(const Context& context, const ConfigRequest& request);
+int runScan(const Context& context, const ScanCommandOptions& options);
+int runClean(const Context& context, const CleanCommandOptions& options);
+int runDrives(const Context& context);
+int runTick(const Context& context);
 
 }  // namespace korvane::cli

@@ -2,17 +2,13 @@
 #include <ostream>
 
 #include "app/cli/CliCommands.h"
-#include "app/cli/ScanCommandLine.h"
+#include "app/cli/TextEscape.h"
 #include "platform/Platform.h"
 #include "platform/linux/DriveList.h"
 
 namespace korvane::cli {
 
-int runDrives(const Context& context, const Arguments& arguments) {
-    if (!arguments.empty()) {
-        context.err << "korvane-cli: drives takes no arguments\n";
-        return kExitUsage;
-    }
+int runDrives(const Context& context) {
     const Platform platform = createSystemPlatform();
     std::string out;
     for (const Drive& drive : platform.volumes->drives()) {

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "app/cli/ScanCommandLine.h"
+#include "app/cli/TextEscape.h"
 #include "platform/linux/LinuxPaths.h"
 #include "settings/UserError.h"
 

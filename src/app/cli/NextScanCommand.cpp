@@ -13,11 +13,7 @@
 
 namespace korvane::cli {
 
-int runNextScan(const Context& context, const Arguments& arguments) {
-    if (!arguments.empty()) {
-        context.err << "korvane-cli: next-scan takes no arguments\n";
-        return kExitUsage;
-    }
+int runNextScan(const Context& context) {
     const RegionalSettings regional = regionalSettingsFromEnvironment();
     const SystemClock clock;
     SettingsAccess settings(context.settingsFile);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/cli/CliCommands.h"
+#include "app/cli/RowPrinter.h"
 #include "app/cli/ScanCommandLine.h"
 #include "clean/FoundFileList.h"
 #include "settings/UserError.h"
@@ -15,53 +16,50 @@
 namespace korvane::cli {
 namespace {
 
-/// Writes each row's line, in large chunks, and its list line where a list is saved.
+/// Prints each row, and writes its list line where a list is saved.
 class PrintingSink : public ScanSink {
 public:
-    PrintingSink(std::ostream& out, std::FILE* list) : out_(out), list_(list) {
-        buffer_.reserve(kChunk + 4096);
+    PrintingSink(RowPrinter& printer, std::FILE* list) : printer_(printer), list_(list) {
         if (list_ != nullptr) {
             listBuffer_ = foundFileListHeader();
         }
     }
-    ~PrintingSink() override { flush(); }
+    ~PrintingSink() override { flushList(); }
     PrintingSink(const PrintingSink&) = delete;
     PrintingSink& operator=(const PrintingSink&) = delete;
 
     void status(const std::string&) override {}
     void rowsFound(std::vector<FoundFile>&& rows) override {
         for (const FoundFile& row : rows) {
-            appendRowLine(buffer_, row);
+            printer_.print(row);
             if (list_ != nullptr) {
                 appendFoundFileLine(listBuffer_, row);
+                if (listBuffer_.size() >= kChunk) {
+                    flushList();
+                }
             }
             ++rows_;
-            if (buffer_.size() >= kChunk || listBuffer_.size() >= kChunk) {
-                flush();
-            }
         }
     }
-    void flush() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
+    /// Ends the list with its row count; false when any of it could not be written.
+    bool finishList() {
+        listBuffer_ += foundFileListTrailer(rows_);
+        flushList();
+        return listWritten_;
+    }
+
+private:
+    void flushList() {
         if (list_ != nullptr && !listBuffer_.empty()) {
             listWritten_ = listWritten_ && std::fwrite(listBuffer_.data(), 1, listBuffer_.size(),
                                                        list_) == listBuffer_.size();
             listBuffer_.clear();
         }
     }
-    /// Ends the list with its row count; false when any of it could not be written.
-    bool finishList() {
-        listBuffer_ += foundFileListTrailer(rows_);
-        flush();
-        return listWritten_;
-    }
 
-private:
     static constexpr std::size_t kChunk = 64 * 1024;
-    std::ostream& out_;
+    RowPrinter& printer_;
     std::FILE* list_;
-    std::string buffer_;
     std::string listBuffer_;
     std::size_t rows_ = 0;
     bool listWritten_ = true;
@@ -73,26 +71,8 @@ struct FileCloser {
 
 }  // namespace
 
-int runScan(const Context& context, const Arguments& arguments) {
-    ScanRequest request;
-    std::string listPath;
-    try {
-        request = parseScanOptions(arguments, [&](const Arguments& all, std::size_t index) {
-            if (all[index] != "--save") {
-                return std::size_t{0};
-            }
-            if (index + 1 >= all.size() || all[index + 1].empty()) {
-                throw UsageError("--save needs a file");
-            }
-            listPath = all[index + 1];
-            return std::size_t{2};
-        });
-    } catch (const UsageError& error) {
-        context.err << "korvane-cli: scan: " << error.what() << "\n"
-                    << "Usage: korvane-cli [--settings FILE] scan [--save LIST] [--timed] "
-                       "[--pattern P]... [DIR]...\n";
-        return kExitUsage;
-    }
+int runScan(const Context& context, const ScanCommandOptions& options) {
+    const std::string& listPath = options.saveList;
     std::unique_ptr<std::FILE, FileCloser> list;
     if (!listPath.empty()) {
         list.reset(std::fopen(listPath.c_str(), "wbe"));
@@ -103,8 +83,9 @@ int runScan(const Context& context, const Arguments& arguments) {
         }
     }
     try {
-        PrintingSink sink(context.out, list.get());
-        const ScanOutcome outcome = runScanRequest(context, request, sink);
+        RowPrinter printer(context.out, options.format);
+        PrintingSink sink(printer, list.get());
+        const ScanOutcome outcome = runScanRequest(context, options.scan, sink);
         if (list) {
             const bool written = sink.finishList();
             if (!written || std::fclose(list.release()) != 0) {
@@ -113,9 +94,7 @@ int runScan(const Context& context, const Arguments& arguments) {
                 return kExitFailed;
             }
         }
-        sink.flush();
-        context.out << totalFilesText(outcome.totalKilobytes) << "\n";
-        context.out.flush();
+        printer.finish(totalFilesText(outcome.totalKilobytes));
     } catch (const UserError& error) {
         context.err << "korvane-cli: " << error.what() << "\n";
         return kExitFailed;

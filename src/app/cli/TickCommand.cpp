@@ -8,6 +8,7 @@
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/ScanCommandLine.h"
+#include "app/cli/TextEscape.h"
 #include "clean/Disposal.h"
 #include "platform/FileOperations.h"
 #include "platform/Platform.h"
@@ -55,11 +56,7 @@ bool runTimedScan(const Context& context, SettingsAccess& settings,
 
 }  // namespace
 
-int runTick(const Context& context, const Arguments& arguments) {
-    if (!arguments.empty()) {
-        context.err << "korvane-cli: tick takes no arguments\n";
-        return kExitUsage;
-    }
+int runTick(const Context& context) {
     try {
         const std::string stem = claimStem(runtimeDirectory(), context.settingsFile);
         const UniqueFd lock = takeTickLock(stem);

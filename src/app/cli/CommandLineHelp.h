@@ -1,0 +1,50 @@
+// The texts of korvane-cli --help beyond the list of options: what the program is for, and
+// what scan and clean print. korvane-cli(1) says it all at length.
+#pragma once
+
+namespace korvane::cli {
+
+inline constexpr const char* kProgramDescription =
+    "korvane-cli does the work of korvane for scripts and for machines without a desktop,\n"
+    "over the same settings file.";
+
+inline constexpr const char* kProgramFooter =
+    "Without --settings the program's own settings file is used\n"
+    "($XDG_CONFIG_HOME/korvane/KRVANE.INI). 'korvane-cli COMMAND --help' describes a command;\n"
+    "the manual page korvane-cli(1) describes them all.\n"
+    "\n"
+    "Exit status: 0 success, 1 the operation failed, 2 a bad command line.";
+
+inline constexpr const char* kScanFooter =
+    "Output: one line per found file, FOLDER<TAB>NAME<TAB>SIZE (whole kilobytes and \"k\"), then\n"
+    "\"Total Files: \" and the total. Bytes that are control characters, a backslash or not\n"
+    "valid UTF-8 are printed escaped: \\t \\n \\r \\\\ and \\xHH for any other such byte.\n"
+    "With --json: {\"folder\":F,\"name\":N,\"size\":BYTES} per file, then "
+    "{\"files\":N,\"total\":BYTES}.\n"
+    "A folder or name that is not valid UTF-8 is given as \"folder_base64\" or \"name_base64\"\n"
+    "instead, its bytes in base64. With -0: each path and a NUL byte, exactly as it is.\n"
+    "\n"
+    "Without DIR, the settings file's scan runs: its ticked drives and patterns, and the special\n"
+    "folders Temp (your own files in $TMPDIR, else /tmp), Cache (the web browsers' cache\n"
+    "folders) and Cookies (their cookie databases only). A [Locations] value other than Default\n"
+    "names one folder instead. A DIR that does not exist or cannot be read is an error (exit\n"
+    "status 1). '--' ends the options.\n"
+    "\n"
+    "--save LIST writes the found files to LIST for a later clean --from LIST. The list is text:\n"
+    "the line \"korvane found files 1\", then one line per file, DEVICE<TAB>INODE<TAB>SIZE<TAB>\n"
+    "STARTING FOLDER<TAB>FOLDERS BELOW IT<TAB>NAME (numbers in decimal; in the texts a backslash,\n"
+    "TAB, newline and other control bytes are written \\\\ \\t \\n \\xHH, every other byte as it\n"
+    "is), and last the line \"end N\" with the number of files.";
+
+inline constexpr const char* kCleanFooter =
+    "clean disposes of every file found by the settings file's option (delete, Trash, or move\n"
+    "into --folder, by default ~/Korvane/Cleaned) and prints \"Space Cleaned: \" and the total.\n"
+    "A file is disposed of only while it is still the file found, and never while another\n"
+    "process holds it open; each file that stays is printed on standard error, PATH<TAB>REASON,\n"
+    "and the exit status is then 1. A file gone since the scan is skipped.\n"
+    "\n"
+    "With --json or -0 the files disposed of are printed as scan prints them, each as it goes\n"
+    "(with --dry-run, the files that would be). --from takes the list that scan --save wrote;\n"
+    "a list that is not one, damaged or cut short is refused whole and nothing is disposed of.";
+
+}  // namespace korvane::cli

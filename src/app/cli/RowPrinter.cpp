@@ -1,0 +1,81 @@
+// The output of found-file rows by korvane-cli scan and clean.
+#include "app/cli/RowPrinter.h"
+
+#include <ostream>
+
+#include "app/cli/JsonText.h"
+#include "app/cli/TextEscape.h"
+
+namespace korvane::cli {
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+}  // namespace
+
+RowPrinter::RowPrinter(std::ostream& out, RowFormat format) : out_(out), format_(format) {
+    buffer_.reserve(kChunk + 4096);
+}
+
+RowPrinter::~RowPrinter() {
+    flush();
+}
+
+void RowPrinter::print(const FoundFile& row) {
+    switch (format_) {
+        case RowFormat::Text:
+            appendEscaped(buffer_, *row.directory);
+            buffer_.push_back('\t');
+            appendEscaped(buffer_, row.name);
+            buffer_.push_back('\t');
+            buffer_ += row.sizeText();
+            buffer_.push_back('\n');
+            break;
+        case RowFormat::Json:
+            buffer_.push_back('{');
+            appendJsonTextField(buffer_, "folder", *row.directory);
+            buffer_.push_back(',');
+            appendJsonTextField(buffer_, "name", row.name);
+            buffer_.push_back(',');
+            appendJsonNumberField(buffer_, "size", row.sizeBytes);
+            buffer_ += "}\n";
+            break;
+        case RowFormat::Nul:
+            buffer_ += *row.directory;
+            buffer_ += row.name;
+            buffer_.push_back('\0');
+            break;
+    }
+    ++files_;
+    bytes_ += row.sizeBytes;
+    if (buffer_.size() >= kChunk) {
+        flush();
+    }
+}
+
+void RowPrinter::finish(const std::string& textLine) {
+    switch (format_) {
+        case RowFormat::Text:
+            buffer_ += textLine;
+            buffer_.push_back('\n');
+            break;
+        case RowFormat::Json:
+            buffer_.push_back('{');
+            appendJsonNumberField(buffer_, "files", files_);
+            buffer_.push_back(',');
+            appendJsonNumberField(buffer_, "total", bytes_);
+            buffer_ += "}\n";
+            break;
+        case RowFormat::Nul:
+            break;
+    }
+    flush();
+    out_.flush();
+}
+
+void RowPrinter::flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,42 @@
+// The output of found-file rows by korvane-cli scan and clean, in one of three forms: lines for
+// people, JSON objects and NUL-terminated paths for scripts.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "scan/FoundFile.h"
+
+namespace korvane::cli {
+
+enum class RowFormat {
+    Text,  ///< FOLDER TAB NAME TAB SIZE "k", escaped, one line per row; the total line last
+    Json,  ///< {"folder":..,"name":..,"size":BYTES} per line; {"files":N,"total":BYTES} last
+    Nul,   ///< each row's path followed by a NUL byte, exactly as it is; no total
+};
+
+/// Prints rows in one form, written out in large chunks.
+class RowPrinter {
+public:
+    RowPrinter(std::ostream& out, RowFormat format);
+    ~RowPrinter();
+    RowPrinter(const RowPrinter&) = delete;
+    RowPrinter& operator=(const RowPrinter&) = delete;
+
+    void print(const FoundFile& row);
+    /// Ends the output: the text line given (Text), the count and byte total of the rows
+    /// printed (Json) or nothing (Nul); then writes everything out.
+    void finish(const std::string& textLine);
+    /// Writes out what is held.
+    void flush();
+
+private:
+    std::ostream& out_;
+    RowFormat format_;
+    std::string buffer_;
+    std::uint64_t files_ = 0;
+    std::uint64_t bytes_ = 0;
+};
+
+}  // namespace korvane::cli

@@ -1,0 +1,17 @@
+// The escaping of korvane-cli's text output: a name can hold any byte but NUL and '/', and a
+// line of output must stay one line that a terminal shows as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane::cli {
+
+/// Appends the text with control characters, backslashes and bytes that are not valid UTF-8
+/// escaped: \t \n \r \\ and \xHH.
+void appendEscaped(std::string& out, std::string_view text);
+
+/// The text escaped as appendEscaped does.
+std::string escapeText(std::string_view text);
+
+}  // namespace korvane::cli

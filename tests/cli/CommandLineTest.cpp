@@ -151,5 +151,22 @@ TEST_F(CommandLineTest, TakesAnOptionsValueAfterAnEqualsSignAndFoldersAfterTwoDa
     EXPECT_EQ(scanned.out, tree.path("-dashed") + "/\ta.tmp\t1k\nTotal Files: 1k\n");
 }
 
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
+    const std::string settings = tree.fileWithText("settings.ini", "[Main]\nK=v\n");
+    tree.file("junk/a.tmp", 10);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"config", "get", "Main", "K"},
+          {"scan", "--json", "--pattern", "*.tmp", tree.path("junk")}}) {
+        SCOPED_TRACE(arguments.front());
+        std::vector<std::string> line = {
+            "/bin/sh",        "-c",         "exec \"$0\" \"$@\" >/dev/full",
+            KORVANE_CLI_PATH, "--settings", settings};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        const ProgramResult result = test::runProgram(line, {"HOME=" + tree.path("home")});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "korvane-cli: the output could not be written\n");
+    }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -42,7 +42,14 @@ int main(int argc, char** argv) {
         if (const int* status = std::get_if<int>(&parsed)) {
             return *status;
         }
-        return run(std::get<Invocation>(parsed));
+        const int status = run(std::get<Invocation>(parsed));
+        // Output a script relies on that did not get out (a full disk, a closed pipe) is a
+        // failure, whatever the command did.
+        if (!std::cout.flush()) {
+            std::cerr << "korvane-cli: the output could not be written\n";
+            return kExitFailed;
+        }
+        return status;
     } catch (const std::exception& error) {
         std::cerr << "korvane-cli: " << error.what() << "\n";
     } catch (...) {

@@ -44,9 +44,10 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
                 return {};
         }
     }
-    if (role == Qt::DecorationRole && index.column() == NameColumn && row.imageIndex >= 0 &&
-        row.imageIndex < images_.size()) {
-        return images_[row.imageIndex];
+    if (role == Qt::DecorationRole && index.column() == NameColumn) {
+        // The images come in the options' order: waste bin, recycle bin, folder.
+        const int image = deleteOptionNumber(row.disposal) - 1;
+        return image < images_.size() ? images_[image] : QVariant();
     }
     return {};
 }

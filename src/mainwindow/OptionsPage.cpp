@@ -48,9 +48,9 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     label1_->setBuddy(optNormDel_);
     disposalGroup_ = new QButtonGroup(this);
     disposalGroup_->setObjectName(QStringLiteral("disposalGroup"));
-    disposalGroup_->addButton(optNormDel_, static_cast<int>(DeleteOption::Delete));
-    disposalGroup_->addButton(optRecBin_, static_cast<int>(DeleteOption::Trash));
-    disposalGroup_->addButton(optFolder_, static_cast<int>(DeleteOption::MoveToFolder));
+    disposalGroup_->addButton(optNormDel_, deleteOptionNumber(DeleteOption::Delete));
+    disposalGroup_->addButton(optRecBin_, deleteOptionNumber(DeleteOption::Trash));
+    disposalGroup_->addButton(optFolder_, deleteOptionNumber(DeleteOption::MoveToFolder));
 
     edtFolder_ = new QLineEdit(this);
     edtFolder_->setObjectName(QStringLiteral("edtFolder"));
@@ -102,14 +102,14 @@ std::optional<DeleteOption> OptionsPage::disposal() const {
 }
 
 void OptionsPage::selectDisposal(DeleteOption option) {
-    disposalGroup_->button(static_cast<int>(option))->setChecked(true);
+    disposalGroup_->button(deleteOptionNumber(option))->setChecked(true);
 }
 
 void OptionsPage::applyDesignValues() {
     for (int row = 0; row < clbDrives_->count(); ++row) {
         clbDrives_->item(row)->setCheckState(Qt::Unchecked);
     }
-    optRecBin_->setChecked(true);
+    selectDisposal(kDesignDeleteOption);
     edtFolder_->setText(designFolder());
 }
 

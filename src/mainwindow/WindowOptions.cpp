@@ -80,8 +80,7 @@ Options optionsFromWindow(const MainWindow& window) {
         if (options.clbDrives()->item(row)->checkState() == Qt::Checked)
             result.tickedDrives.push_back(row);
     }
-    const std::optional<DeleteOption> disposal = options.disposal();
-    result.deleteOption = disposal ? static_cast<std::int32_t>(*disposal) : 0;
+    result.deleteOption = options.disposal();
     for (int row = 0; row < scanFor.lvScan()->count(); ++row) {
         const QListWidgetItem* item = scanFor.lvScan()->item(row);
         result.patterns.push_back({rowBytes(item), item->checkState() == Qt::Checked});
@@ -119,8 +118,8 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
                 row->setCheckState(Qt::Checked);
         }
     }
-    if (const auto disposal = deleteOptionFromNumber(options.deleteOption))
-        optionsPage.selectDisposal(*disposal);
+    if (options.deleteOption)
+        optionsPage.selectDisposal(*options.deleteOption);
     for (const PatternOption& pattern : options.patterns) {
         scanFor.addPattern(QString::fromStdString(pattern.pattern), pattern.ticked)
             ->setData(kSettingsBytesRole, keptSettingsBytes(pattern.pattern));
@@ -173,9 +172,8 @@ ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess
     choices.timed = timed;
     choices.onlyScanLowSpace = schedule.cbOnlyScan()->isChecked();
     choices.thresholdText = schedule.meMegs()->text().toStdString();
-    // The found-files images come in the options' order: waste bin, recycle bin, folder.
-    const std::optional<DeleteOption> disposal = optionsPage.disposal();
-    choices.imageIndex = disposal ? static_cast<int>(*disposal) - 1 : 0;
+    // With no option selected a row keeps the first image, the waste bin of deletion.
+    choices.disposal = optionsPage.disposal().value_or(DeleteOption::Delete);
     return choices;
 }
 

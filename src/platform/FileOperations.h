@@ -4,23 +4,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "scan/FoundFile.h"
+#include "settings/DeleteOption.h"
 
 namespace korvane {
-
-/// The disposal option, numbered as the settings file stores it.
-enum class DeleteOption { Delete = 1, Trash = 2, MoveToFolder = 3 };
-
-/// The option a number stands for, or nothing for a number outside 1 to 3 (no option chosen).
-inline std::optional<DeleteOption> deleteOptionFromNumber(int number) {
-    if (number < 1 || number > 3)
-        return std::nullopt;
-    return static_cast<DeleteOption>(number);
-}
 
 /// What became of one found file.
 class DisposalOutcome {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "settings/DeleteOption.h"
+
 namespace korvane {
 
 struct FoundFile {
@@ -14,8 +16,8 @@ struct FoundFile {
     std::string name;
     /// The file's size in bytes.
     std::uint64_t sizeBytes = 0;
-    /// The disposal option selected when the row was added: 0 delete, 1 Trash, 2 move.
-    int imageIndex = 0;
+    /// The disposal option selected when the row was added; the row shows its image.
+    DeleteOption disposal = DeleteOption::Delete;
     /// The length of the folder the walk started in at the front of `directory`: a clean
     /// reaches the file from there, one folder at a time.
     std::uint32_t rootLength = 0;

@@ -61,8 +61,8 @@ std::string startingFolder(const std::string& folder) {
 /// Turns found files into rows, hands them to the sink in batches and keeps the total.
 class RowCollector : public FinderVisitor {
 public:
-    RowCollector(ScanSink& sink, int imageIndex, std::stop_token stop)
-        : sink_(sink), imageIndex_(imageIndex), stop_(std::move(stop)) {}
+    RowCollector(ScanSink& sink, DeleteOption disposal, std::stop_token stop)
+        : sink_(sink), disposal_(disposal), stop_(std::move(stop)) {}
 
     /// One walk of a folder for the patterns, delivering every pattern's rows in turn after
     /// its status text ("Scanning: " and the pattern; `firstStatus` for the first). Returns
@@ -122,7 +122,7 @@ public:
             FoundFile row{directory_,
                           name,
                           static_cast<std::uint64_t>(status.st_size),
-                          imageIndex_,
+                          disposal_,
                           static_cast<std::uint32_t>(start.size()),
                           static_cast<std::uint64_t>(status.st_dev),
                           static_cast<std::uint64_t>(status.st_ino)};
@@ -143,7 +143,7 @@ public:
         FoundFile row{directory_,
                       std::string(record.name),
                       record.size,
-                      imageIndex_,
+                      disposal_,
                       static_cast<std::uint32_t>(record.rootLength),
                       record.device,
                       record.inode};
@@ -187,7 +187,7 @@ private:
     }
 
     ScanSink& sink_;
-    const int imageIndex_;
+    const DeleteOption disposal_;
     const std::stop_token stop_;
     ScanOutcome outcome_;
     std::vector<FoundFile> batch_;
@@ -223,9 +223,9 @@ private:
 }  // namespace
 
 ScanOutcome ScanFolders(const std::vector<std::string>& folders,
-                        const std::vector<std::string>& patterns, int imageIndex, ScanSink& sink,
-                        std::stop_token stop) {
-    RowCollector collector(sink, imageIndex, std::move(stop));
+                        const std::vector<std::string>& patterns, DeleteOption disposal,
+                        ScanSink& sink, std::stop_token stop) {
+    RowCollector collector(sink, disposal, std::move(stop));
     std::vector<WildcardPattern> compiled;
     for (const std::string& pattern : patterns) {
         compiled.emplace_back(pattern.empty() ? "*.*" : pattern);
@@ -286,7 +286,7 @@ std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const st
 
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
                     ScanSink& sink, std::stop_token stop) {
-    RowCollector collector(sink, choices.imageIndex, std::move(stop));
+    RowCollector collector(sink, choices.disposal, std::move(stop));
     const Selection selection(choices, volumes);
 
     std::vector<WildcardPattern> patterns;

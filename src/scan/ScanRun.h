@@ -50,8 +50,8 @@ struct ScanChoices {
     bool onlyScanLowSpace = false;
     /// The threshold text in megabytes (meMegs), blanks around it allowed.
     std::string thresholdText = " 100";
-    /// The image index of the rows: 0 delete, 1 Trash, 2 move into a folder.
-    int imageIndex = 1;
+    /// The disposal option whose image the rows show.
+    DeleteOption disposal = kDesignDeleteOption;
 };
 
 /// Receives what a run shows while it goes, on the thread that runs it.
@@ -84,8 +84,8 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
 /// Walks each folder once for all the patterns, in turn, with the rows, status texts and total
 /// of a run whose drives were these folders (and no special folder).
 ScanOutcome ScanFolders(const std::vector<std::string>& folders,
-                        const std::vector<std::string>& patterns, int imageIndex, ScanSink& sink,
-                        std::stop_token stop = {});
+                        const std::vector<std::string>& patterns, DeleteOption disposal,
+                        ScanSink& sink, std::stop_token stop = {});
 
 /// The drive number of a one-letter text in either case (1 for "a" to 26 for "z"); 3 for any
 /// other text.

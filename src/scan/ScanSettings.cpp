@@ -1,6 +1,7 @@
 // The scan choices read from the settings file.
 #include "scan/ScanSettings.h"
 
+#include "settings/DeleteOption.h"
 #include "settings/OptionsLists.h"
 
 namespace korvane {
@@ -10,10 +11,6 @@ std::array<std::string, 3> readLocations(const SettingsAccess& settings) {
     return {settings.readText("Locations", "Temp", fallback),
             settings.readText("Locations", "Temporary Internet", fallback),
             settings.readText("Locations", "Cookies", fallback)};
-}
-
-int imageIndexOfDeleteOption(std::int32_t deleteOption) {
-    return deleteOption >= 1 && deleteOption <= 3 ? deleteOption - 1 : 1;
 }
 
 ScanChoices readScanChoices(const SettingsAccess& settings, const Volumes& volumes, bool timed) {
@@ -37,8 +34,7 @@ ScanChoices readScanChoices(const SettingsAccess& settings, const Volumes& volum
     choices.timed = timed;
     choices.onlyScanLowSpace = timed && settings.readFlag("Schedule", "CheckHDSpace", false);
     choices.thresholdText = std::to_string(settings.readInteger("Schedule", "SpaceToCheck", 100));
-    choices.imageIndex =
-        imageIndexOfDeleteOption(settings.readInteger("Settings", "DeleteOption", 1));
+    choices.disposal = readDeleteOption(settings);
     return choices;
 }
 

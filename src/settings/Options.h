@@ -5,10 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "settings/DeleteOption.h"
 #include "settings/SettingsAccess.h"
 
 namespace korvane {
@@ -50,9 +52,10 @@ public:
 /// The stored options. The member initialisers are the design values of the controls, which
 /// stand wherever a load did not reach a key.
 struct Options {
-    bool autoErase = true;                ///< [Settings] AutoErase: chkClean
-    std::vector<int> tickedDrives;        ///< [Settings] Drives: positions in the drive list
-    std::int32_t deleteOption = 2;        ///< [Settings] DeleteOption: 1, 2, 3 (others: none)
+    bool autoErase = true;          ///< [Settings] AutoErase: chkClean
+    std::vector<int> tickedDrives;  ///< [Settings] Drives: positions in the drive list
+    /// [Settings] DeleteOption: the selected disposal button; nothing when none is.
+    std::optional<DeleteOption> deleteOption = kDesignDeleteOption;
     std::vector<PatternOption> patterns;  ///< [Scan] ScanFor
     /// [Scan] Check1, Check2, Check3: the Temp, cache and cookies boxes.
     std::array<bool, 3> specialFolders = {true, true, true};

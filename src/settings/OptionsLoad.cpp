@@ -52,7 +52,8 @@ LoadedOptions LoadSettings(const SettingsAccess& settings, const TimeOfDayText& 
         loaded.drivesLoaded = false;
         loaded.errors.emplace_back(error.what());
     }
-    options.deleteOption = settings.readInteger("Settings", "DeleteOption", 1);
+    options.deleteOption =
+        deleteOptionFromNumber(settings.readInteger("Settings", "DeleteOption", 1));
 
     options.patterns = parsePatternList(settings.readListText("Scan", "ScanFor", ""));
     options.specialFolders = {settings.readFlag("Scan", "Check1", true),

@@ -15,8 +15,9 @@ void writeOptions(SettingsAccess& settings, const Options& options, const TimeOf
     settings.removeKey("Settings", "Drives");
     if (const std::string drives = buildDriveList(options.tickedDrives); !drives.empty())
         settings.writeText("Settings", "Drives", drives);
-    if (options.deleteOption >= 1 && options.deleteOption <= 3)
-        settings.writeInteger("Settings", "DeleteOption", options.deleteOption);
+    if (options.deleteOption)
+        settings.writeInteger("Settings", "DeleteOption",
+                              deleteOptionNumber(*options.deleteOption));
 
     settings.removeKey("Scan", "ScanFor");
     if (const std::string patterns = buildPatternList(options.patterns); !patterns.empty())

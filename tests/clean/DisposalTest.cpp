@@ -35,7 +35,7 @@ protected:
     // The rows of a scan of the "found" folder for the patterns, in list order.
     std::vector<FoundFile> scan(const std::vector<std::string>& patterns = {"*.*"}) {
         CollectingSink sink;
-        ScanFolders({scratch / "found"}, patterns, 0, sink);
+        ScanFolders({scratch / "found"}, patterns, DeleteOption::Delete, sink);
         return sink.rows;
     }
 

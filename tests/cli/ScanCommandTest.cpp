@@ -73,7 +73,7 @@ protected:
         FindFiles(folder, pattern, [&](const std::string& directory, const SearchRecord& record) {
             const std::string name(record.name);
             const auto escaped = shown.find(name);
-            FoundFile row{nullptr, name, record.size, 0};
+            FoundFile row{nullptr, name, record.size};
             result.push_back(directory + "\t" + (escaped == shown.end() ? name : escaped->second) +
                              "\t" + row.sizeText());
             return true;

@@ -16,7 +16,7 @@ std::vector<FoundFile> numberedRows(int count) {
     auto folder = std::make_shared<const std::string>("/tmp/junk/");
     std::vector<FoundFile> rows;
     for (int i = 0; i < count; ++i) {
-        rows.push_back({folder, "f" + std::to_string(i), static_cast<std::uint64_t>(i), 0});
+        rows.push_back({folder, "f" + std::to_string(i), static_cast<std::uint64_t>(i)});
     }
     return rows;
 }
@@ -41,10 +41,12 @@ private slots:
 };
 
 void FoundFilesModelTest::columnsShowNameFolderAndKilobytes() {
-    FoundFilesModel model(korvane::ImageLists::imageList3());
+    const QList<QIcon> images = korvane::ImageLists::imageList3();
+    FoundFilesModel model(images);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     auto folder = std::make_shared<const std::string>("/home/u/t\xC3\xA9mp/");
-    model.appendRows({{folder, "~DF1234.TMP", 1536, 2}, {folder, "a.bak", 100, 7}});
+    model.appendRows({{folder, "~DF1234.TMP", 1536, korvane::DeleteOption::MoveToFolder},
+                      {folder, "a.bak", 100, korvane::DeleteOption::Delete}});
 
     QCOMPARE(model.columnCount(), 3);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), "Filename");
@@ -53,9 +55,15 @@ void FoundFilesModelTest::columnsShowNameFolderAndKilobytes() {
     QCOMPARE(model.index(0, 0).data().toString(), "~DF1234.TMP");
     QCOMPARE(model.index(0, 1).data().toString(), QString::fromUtf8("/home/u/t\xC3\xA9mp/"));
     QCOMPARE(model.index(0, 2).data().toString(), "2k");  // 1.5k goes to the even neighbour
-    QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-    // An image index the list does not have shows no picture rather than failing.
-    QVERIFY(!model.index(1, 0).data(Qt::DecorationRole).isValid());
+    // Each row shows the image of its disposal option: waste bin, recycle bin, folder.
+    QCOMPARE(model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+             images[2].cacheKey());
+    QCOMPARE(model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+             images[0].cacheKey());
+    // A list without images shows no picture rather than failing.
+    FoundFilesModel bare({});
+    bare.appendRows({{folder, "a.bak", 100, korvane::DeleteOption::Trash}});
+    QVERIFY(!bare.index(0, 0).data(Qt::DecorationRole).isValid());
     QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
 }
 

@@ -294,7 +294,7 @@ void MainWindowTest::isAFixedSizeDialogThatHidesOnClose() {
     window_->showOnTop(false);
     QVERIFY(window_->isVisible());
     window_->mainPage()->foundFiles()->appendRows(
-        {{std::make_shared<const std::string>("/t/"), "a.tmp", 10, 0}});
+        {{std::make_shared<const std::string>("/t/"), "a.tmp", 10, DeleteOption::Delete}});
     QVERIFY(!window_->close());  // the window lives on, hidden, with its contents
     QVERIFY(window_->isHidden());
     QCOMPARE(window_->mainPage()->foundFiles()->rowCount(), 1);
@@ -422,10 +422,11 @@ void MainWindowTest::writeScreenshots() {
     window_->schedulePage()->selectKind(SchedulePage::Days);
     window_->schedulePage()->cbDays()->setCurrentIndex(1);
     auto folderOf = std::make_shared<const std::string>("/home/u/.cache/thumbnails/");
-    window_->mainPage()->foundFiles()->appendRows({{folderOf, "a1.png", 14000, 1},
-                                                   {folderOf, "b2.png", 9000, 1},
-                                                   {folderOf, "notes.bak", 2300, 0},
-                                                   {folderOf, "draft.tmp", 700, 2}});
+    window_->mainPage()->foundFiles()->appendRows(
+        {{folderOf, "a1.png", 14000, DeleteOption::Trash},
+         {folderOf, "b2.png", 9000, DeleteOption::Trash},
+         {folderOf, "notes.bak", 2300, DeleteOption::Delete},
+         {folderOf, "draft.tmp", 700, DeleteOption::MoveToFolder}});
     window_->schedulePage()->dt1()->setTime(QTime(14, 30));
     // The texts the program writes there, under the default regional settings.
     const RegionalSettings regional;

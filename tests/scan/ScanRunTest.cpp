@@ -45,7 +45,7 @@ public:
 std::vector<std::string> rowEvents(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> events;
     FindFiles(folder, pattern, [&](const std::string& directory, const SearchRecord& record) {
-        FoundFile row{nullptr, std::string(record.name), record.size, 0};
+        FoundFile row{nullptr, std::string(record.name), record.size};
         events.push_back("row " + directory + row.name + " " + row.sizeText());
         return true;
     });
@@ -147,7 +147,7 @@ TEST_F(ScanRunTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
     choices.patterns = {{"*.tmp", true}, {"*.log", false}, {"*.bak", true}, {"s*", true}};
     choices.specialFolders = {true, true, true};
     choices.locations = {"Default", tree.path("mycache"), "Default"};
-    choices.imageIndex = 2;
+    choices.disposal = DeleteOption::MoveToFolder;
 
     const ScanOutcome outcome = run();
 
@@ -173,7 +173,7 @@ TEST_F(ScanRunTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
     EXPECT_EQ(outcome.rowCount, 13u);
     EXPECT_EQ(sink.rows.size(), 13u);
     for (const FoundFile& row : sink.rows) {
-        EXPECT_EQ(row.imageIndex, 2);
+        EXPECT_EQ(row.disposal, DeleteOption::MoveToFolder);
     }
     // The rows of one folder share their directory text, whichever pattern found them.
     std::vector<const std::string*> rootOfC;
@@ -191,7 +191,7 @@ TEST_F(ScanRunTest, SizeTextsAndTotals) {
     const std::pair<std::uint64_t, const char*> sizes[] = {
         {0, "0k"}, {512, "0k"}, {513, "1k"}, {1536, "2k"}, {2560, "2k"}, {3584, "4k"}};
     for (const auto& [bytes, text] : sizes) {
-        FoundFile row{nullptr, "f", bytes, 0};
+        FoundFile row{nullptr, "f", bytes};
         EXPECT_EQ(row.sizeText(), text) << bytes;
     }
     for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
@@ -354,7 +354,7 @@ TEST_F(ScanRunTest, AStartingFolderThatIsALinkIsSearched) {
     }
 
     sink.events.clear();
-    ScanFolders({tree.path("chain")}, {"*.dat"}, 1, sink);
+    ScanFolders({tree.path("chain")}, {"*.dat"}, DeleteOption::Trash, sink);
     EXPECT_EQ(sink.events,
               (std::vector<std::string>{"status Scanning: *.dat", "row " + real + "r.dat 0k",
                                         "row " + real + "sub/s.dat 0k", "status Total Files: 0k"}));

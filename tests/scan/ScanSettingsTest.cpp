@@ -32,19 +32,12 @@ TEST(ScanSettingsTest, ReadsTheChoicesAsTheFileStoresThem) {
     EXPECT_EQ(manual.specialFolders, (std::array<bool, 3>{true, false, true}));
     EXPECT_EQ(manual.locations, (std::array<std::string, 3>{"", "Default", "/x"}));
     EXPECT_FALSE(manual.onlyScanLowSpace);
-    EXPECT_EQ(manual.imageIndex, 2);
+    EXPECT_EQ(manual.disposal, DeleteOption::MoveToFolder);
 
     const ScanChoices timed = readScanChoices(settings, volumes, true);
     EXPECT_TRUE(timed.timed);
     EXPECT_TRUE(timed.onlyScanLowSpace);
     EXPECT_EQ(thresholdMegabytes(timed.thresholdText), 32);
-}
-
-TEST(ScanSettingsTest, ImageIndexOfEachDeleteOption) {
-    const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {0, 1}, {4, 1}, {-1, 1}};
-    for (const auto& [option, index] : cases) {
-        EXPECT_EQ(imageIndexOfDeleteOption(option), index) << option;
-    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(OptionsTest, ExampleFileLoadsAndSavesBackByteForByte) {
     const Options& options = loaded.options;
     EXPECT_TRUE(options.autoErase);
     EXPECT_EQ(options.tickedDrives, (std::vector<int>{1, 2}));
-    EXPECT_EQ(options.deleteOption, 2);
+    EXPECT_EQ(options.deleteOption, DeleteOption::Trash);
     ASSERT_EQ(options.patterns.size(), 2u);
     EXPECT_EQ(options.patterns[0].pattern, "*.tmp");
     EXPECT_TRUE(options.patterns[0].ticked);
@@ -105,7 +105,7 @@ TEST_F(OptionsTest, MissingFileGivesTheLoadDefaults) {
     const Options& options = loaded.options;
     EXPECT_FALSE(options.autoErase);
     EXPECT_TRUE(options.tickedDrives.empty());
-    EXPECT_EQ(options.deleteOption, 1);
+    EXPECT_EQ(options.deleteOption, DeleteOption::Delete);
     EXPECT_TRUE(options.patterns.empty());
     EXPECT_EQ(options.specialFolders, (std::array<bool, 3>{true, true, true}));
     EXPECT_TRUE(options.autoScan);
@@ -210,7 +210,7 @@ TEST_F(OptionsTest, BadKeysAreReportedOnceAndTheOthersStillLoad) {
     EXPECT_EQ(options.interval(IntervalKey::DayInterval),
               design.interval(IntervalKey::DayInterval));
     EXPECT_EQ(options.dayParameter, design.dayParameter);
-    EXPECT_EQ(options.deleteOption, 3);
+    EXPECT_EQ(options.deleteOption, DeleteOption::MoveToFolder);
     EXPECT_EQ(options.weekParameter, 5);
     EXPECT_EQ(options.monthParameter, "12");
 }
@@ -222,7 +222,7 @@ TEST_F(OptionsTest, EachScheduleKindSavesLoadsAndSavesTheSame) {
         Options options;
         options.autoErase = kind % 2 == 0;
         options.tickedDrives = {0, 4};
-        options.deleteOption = 1 + kind % 3;
+        options.deleteOption = deleteOptionFromNumber(1 + kind % 3);
         options.patterns = {{"*.tmp", true}, {"~*", false}};
         options.specialFolders = {kind != 1, kind != 2, kind != 3};
         options.autoScan = kind != 4;
@@ -247,7 +247,7 @@ TEST_F(OptionsTest, EachScheduleKindSavesLoadsAndSavesTheSame) {
 TEST_F(OptionsTest, SaveWritesTrimmedTextsAndKeepsKeysWithNoSelection) {
     writeFile("[Settings]\nDrives=0,\nDeleteOption=3\n[Schedule]\nOptionChecked=4\n");
     Options options;
-    options.deleteOption = 0;
+    options.deleteOption = std::nullopt;
     options.optionChecked = 6;
     options.weekParameter = 0;
     options.intervals = {" 5", "", " 5", " 1", " 1", "30"};

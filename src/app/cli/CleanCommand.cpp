@@ -18,6 +18,7 @@
 #include "clean/FoundFileList.h"
 #include "platform/Platform.h"
 #include "scan/ScanRun.h"
+#include "settings/DeleteOption.h"
 #include "settings/SettingsAccess.h"
 #include "settings/UserError.h"
 
@@ -40,19 +41,6 @@ std::vector<FoundFile> readList(const std::string& path) {
         throw UserError(path + " is refused, nothing was disposed of: " + reading.error);
     }
     return std::move(reading.rows);
-}
-
-// The disposal option as the window shows it after loading the same key: a missing key
-// selects deletion, an unknown number leaves the Trash of the window's design.
-DeleteOption storedDeleteOption(const std::string& settingsFile) {
-    switch (SettingsAccess(settingsFile).readInteger("Settings", "DeleteOption", 1)) {
-        case 1:
-            return DeleteOption::Delete;
-        case 3:
-            return DeleteOption::MoveToFolder;
-        default:
-            return DeleteOption::Trash;
-    }
 }
 
 }  // namespace
@@ -83,8 +71,8 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
             }
         };
         const DisposalResult result =
-            disposeOf(cleanAllItems(rows), storedDeleteOption(context.settingsFile), folder,
-                      *platform.files, {}, printDisposed);
+            disposeOf(cleanAllItems(rows), readDeleteOption(SettingsAccess(context.settingsFile)),
+                      folder, *platform.files, {}, printDisposed);
         for (const DisposalFailure& failure : result.failures) {
             context.err << escapeText(failure.path) << "\t" << failure.reason << "\n";
         }

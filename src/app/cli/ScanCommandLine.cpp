@@ -49,7 +49,7 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
             patterns.push_back(choice.pattern);
         }
     }
-    return ScanFolders(request.directories, patterns, choices.imageIndex, sink, std::move(stop));
+    return ScanFolders(request.directories, patterns, choices.disposal, sink, std::move(stop));
 }
 
 std::vector<FoundFile> runScanRequest(const Context& context, const ScanRequest& request) {

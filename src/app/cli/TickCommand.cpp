@@ -16,6 +16,7 @@
 #include "schedule/Clock.h"
 #include "schedule/HeadlessTick.h"
 #include "schedule/ScheduleTick.h"
+#include "settings/DeleteOption.h"
 #include "settings/SettingsAccess.h"
 #include "settings/UserError.h"
 
@@ -41,12 +42,7 @@ bool runTimedScan(const Context& context, SettingsAccess& settings,
         return true;
 
     const Platform platform = createSystemPlatform();
-    // The disposal option as the window selects it: deletion when the key is missing, the
-    // design's Trash for a number that stands for no option.
-    const DeleteOption option =
-        deleteOptionFromNumber(settings.readInteger("Settings", "DeleteOption", 1))
-            .value_or(DeleteOption::Trash);
-    const DisposalResult result = disposeOf(cleanAllItems(rows), option,
+    const DisposalResult result = disposeOf(cleanAllItems(rows), readDeleteOption(settings),
                                             platform.folders->movedFilesFolder(), *platform.files);
     for (const DisposalFailure& failure : result.failures)
         context.err << kPrefix << escapeText(failure.path) << "\t" << failure.reason << "\n";

@@ -15,7 +15,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <mutex>
 
@@ -28,8 +27,9 @@
 #include "mainwindow/MainWindowController.h"
 #include "mainwindow/RoundedButton.h"
 #include "mainwindow/SettingsBinding.h"
-#include "platform/fake/FakePlatform.h"
 #include "settings/SettingsAccess.h"
+#include "support/FakePlatform.h"
+#include "support/FileText.h"
 #include "support/RecordingDesktopServices.h"
 
 using namespace korvane;
@@ -177,7 +177,7 @@ void ApplicationTest::firstStartShowsTheWindowAndTheHelp() {
     QFETCH(QString, stored);
     QFETCH(bool, first);
     if (!stored.isEmpty()) {
-        std::ofstream(settingsFile()) << "[Main]\n" << stored.toStdString() << "\n";
+        test::writeFileText(settingsFile(), "[Main]\n" + stored.toStdString() + "\n");
     }
 
     auto application = startApplication();
@@ -205,7 +205,7 @@ void ApplicationTest::iconDocksBeforeTheWindowIsCreated() {
 }
 
 void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {
-    std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
     trayHost_.setQuietly(false);
     auto application = startApplication();
     MainWindow* window = application->window();
@@ -237,7 +237,7 @@ void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {
 }
 
 void ApplicationTest::exitSavesAndEnds() {
-    std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
     auto application = startApplication();
     application->tray()->item("Open1")->trigger();
     QVERIFY(application->window()->isVisible());
@@ -263,7 +263,7 @@ void ApplicationTest::terminationSignalsSaveAndEnd_data() {
 
 void ApplicationTest::terminationSignalsSaveAndEnd() {
     QFETCH(int, signalNumber);
-    std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
     auto application = startApplication();
     QSignalSpy saved(&application->controller()->settingsBinding(), &SettingsBinding::saved);
     std::raise(signalNumber);
@@ -273,7 +273,7 @@ void ApplicationTest::terminationSignalsSaveAndEnd() {
 
 void ApplicationTest::terminationWhileAStartUpMessageIsOpenSavesAndEnds() {
     // A key that does not read back: the load's message box is open when the signal comes.
-    std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n[Schedule]\nMinuteInterval=x\n";
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n[Schedule]\nMinuteInterval=x\n");
     desktop_.whileOpen = [this] {
         std::raise(SIGTERM);
         runBoxUntil([this] { return starting_->ended(); });
@@ -295,8 +295,8 @@ void ApplicationTest::aWalkHeldUpDoesNotHoldUpTheEnd() {
     auto held = std::make_unique<HeldVolumes>(std::move(fake_.platform.volumes));
     HeldVolumes& volumes = *held;
     fake_.platform.volumes = std::move(held);
-    std::ofstream(settingsFile())
-        << "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\n[Scan]\nScanFor=*.tmp,1,\n";
+    test::writeFileText(settingsFile(),
+                        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\n[Scan]\nScanFor=*.tmp,1,\n");
     auto application = startApplication();
     application->window()->Button1()->click();
     QTRY_VERIFY(volumes.entered);
@@ -312,7 +312,7 @@ void ApplicationTest::aWalkHeldUpDoesNotHoldUpTheEnd() {
 }
 
 void ApplicationTest::aQuitRequestSavesAndEnds() {
-    std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
     auto application = startApplication();
     QSignalSpy saved(&application->controller()->settingsBinding(), &SettingsBinding::saved);
     QEvent quit(QEvent::Quit);
@@ -321,7 +321,7 @@ void ApplicationTest::aQuitRequestSavesAndEnds() {
 }
 
 void ApplicationTest::trayItemsReachTheWindowAndTheWeb() {
-    std::ofstream(settingsFile()) << "[Main]\nFirstRun=0\n";
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
     auto application = startApplication();
     TrayIcon* tray = application->tray();
     QVERIFY(application->window()->isHidden());

@@ -6,17 +6,18 @@
 #include <filesystem>
 #include <stop_token>
 
-#include "../platform/ScratchFolder.h"
 #include "clean/Disposal.h"
 #include "platform/linux/LinuxFileOperations.h"
 #include "scan/ScanRun.h"
+#include "support/FileText.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
-using testing::exists;
-using testing::readFile;
+using test::entryExists;
+using test::readFileText;
 
 class CollectingSink : public ScanSink {
 public:
@@ -35,7 +36,7 @@ protected:
     // The rows of a scan of the "found" folder for the patterns, in list order.
     std::vector<FoundFile> scan(const std::vector<std::string>& patterns = {"*.*"}) {
         CollectingSink sink;
-        ScanFolders({scratch / "found"}, patterns, DeleteOption::Delete, sink);
+        ScanFolders({scratch.path("found")}, patterns, DeleteOption::Delete, sink);
         return sink.rows;
     }
 
@@ -47,27 +48,27 @@ protected:
         return result;
     }
 
-    testing::ScratchFolder scratch;
-    testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch / "data"};
+    test::TempTree scratch;
+    test::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch.path("data")};
     LinuxFileOperations files;
 };
 
 TEST_F(DisposalTest, CountsOnlyTheFilesDisposedOfAndTakesGoneRowsOff) {
     for (const DeleteOption option : kOptions) {
         SCOPED_TRACE(static_cast<int>(option));
-        std::filesystem::remove_all(scratch / "found");
-        scratch.write("found/a.tmp", std::string(3 * 1024, 'a'));
-        scratch.write("found/b.tmp", std::string(100, 'b'));
-        scratch.write("found/gone.tmp", std::string(5 * 1024, 'g'));
-        scratch.write("found/sub/c.tmp", std::string(12 * 1024, 'c'));
+        std::filesystem::remove_all(scratch.path("found"));
+        scratch.fileWithText("found/a.tmp", std::string(3 * 1024, 'a'));
+        scratch.fileWithText("found/b.tmp", std::string(100, 'b'));
+        scratch.fileWithText("found/gone.tmp", std::string(5 * 1024, 'g'));
+        scratch.fileWithText("found/sub/c.tmp", std::string(12 * 1024, 'c'));
         // a.tmp is found by both patterns: listed twice.
         std::vector<FoundFile> rows = scan({"*.tmp", "a.*"});
         ASSERT_EQ(rows.size(), 5u);
-        std::filesystem::remove(scratch / "found/gone.tmp");
+        std::filesystem::remove(scratch.path("found/gone.tmp"));
         std::vector<std::size_t> told;
 
         const DisposalResult result = disposeOf(
-            cleanAllItems(rows), option, scratch / "cleaned/here", files, {},
+            cleanAllItems(rows), option, scratch.path("cleaned/here"), files, {},
             [&](const DisposalItem& item, const DisposalOutcome&) { told.push_back(item.row); });
 
         EXPECT_EQ(result.statusText(), "Space Cleaned: 15k");
@@ -76,33 +77,36 @@ TEST_F(DisposalTest, CountsOnlyTheFilesDisposedOfAndTakesGoneRowsOff) {
         EXPECT_TRUE(result.failures.empty());
         EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
         for (const char* name : {"a.tmp", "b.tmp", "sub/c.tmp"}) {
-            EXPECT_FALSE(exists(scratch / "found/" + std::string(name))) << name;
+            EXPECT_FALSE(entryExists(scratch.path("found/") + std::string(name))) << name;
         }
         if (option == DeleteOption::MoveToFolder) {
-            EXPECT_EQ(readFile(scratch / "cleaned/here/c.tmp"), std::string(12 * 1024, 'c'));
-            EXPECT_FALSE(exists(scratch / "cleaned/here/a (2).tmp"));
+            EXPECT_EQ(readFileText(scratch.path("cleaned/here/c.tmp")),
+                      std::string(12 * 1024, 'c'));
+            EXPECT_FALSE(entryExists(scratch.path("cleaned/here/a (2).tmp")));
         }
-        EXPECT_EQ(exists(scratch / "data/Trash/files/a.tmp"), option == DeleteOption::Trash);
+        EXPECT_EQ(entryExists(scratch.path("data/Trash/files/a.tmp")),
+                  option == DeleteOption::Trash);
     }
 }
 
 TEST_F(DisposalTest, AFolderSwappedForALinkAfterTheScanLeavesBothSides) {
     for (const DeleteOption option : kOptions) {
         SCOPED_TRACE(static_cast<int>(option));
-        std::filesystem::remove_all(scratch / "found");
-        scratch.write("found/sub/key", "found");
-        scratch.write("found/other.tmp", "other");
-        scratch.write("outside/key", "private");
+        std::filesystem::remove_all(scratch.path("found"));
+        scratch.fileWithText("found/sub/key", "found");
+        scratch.fileWithText("found/other.tmp", "other");
+        scratch.fileWithText("outside/key", "private");
         std::vector<FoundFile> rows = scan();
         ASSERT_EQ(names(rows), (std::vector<std::string>{"other.tmp", "key"}));
-        std::filesystem::rename(scratch / "found/sub", scratch / "found/old");
-        std::filesystem::create_directory_symlink(scratch / "outside", scratch / "found/sub");
+        std::filesystem::rename(scratch.path("found/sub"), scratch.path("found/old"));
+        std::filesystem::create_directory_symlink(scratch.path("outside"),
+                                                  scratch.path("found/sub"));
 
         const DisposalResult result =
-            disposeOf(cleanAllItems(rows), option, scratch / "cleaned", files);
+            disposeOf(cleanAllItems(rows), option, scratch.path("cleaned"), files);
 
-        EXPECT_EQ(readFile(scratch / "outside/key"), "private");
-        EXPECT_EQ(readFile(scratch / "found/old/key"), "found");
+        EXPECT_EQ(readFileText(scratch.path("outside/key")), "private");
+        EXPECT_EQ(readFileText(scratch.path("found/old/key")), "found");
         EXPECT_EQ(result.removedRows, (std::vector<std::size_t>{0}));
         ASSERT_EQ(result.failures.size(), 1u);
         EXPECT_EQ(result.failures[0].row, 1u);
@@ -115,60 +119,62 @@ TEST_F(DisposalTest, DisposesOfPathsLongerThanPathMaxInEveryMode) {
     const std::string component(200, 'd');
     for (const DeleteOption option : kOptions) {
         SCOPED_TRACE(static_cast<int>(option));
-        test::removeTree(scratch / "found");
-        std::filesystem::create_directories(scratch / "found");
+        test::removeTree(scratch.path("found"));
+        std::filesystem::create_directories(scratch.path("found"));
         // Nested below PATH_MAX with names, then moved down by renames of its ancestors.
-        std::string deep = scratch / "found";
+        std::string deep = scratch.path("found");
         for (int level = 0; level < 6; ++level) {
             deep += "/" + component;
         }
-        scratch.write(deep.substr(scratch.path().size() + 1) + "/end.tmp", std::string(2048, 'e'));
+        scratch.fileWithText(deep.substr(scratch.root().size() + 1) + "/end.tmp",
+                             std::string(2048, 'e'));
         for (int step = 0; step < 8; ++step) {
-            std::filesystem::rename(scratch / "found", scratch / "moving");
-            std::filesystem::create_directories(scratch / ("found/" + component));
-            std::filesystem::rename(scratch / "moving",
-                                    scratch / ("found/" + component + "/" + component));
+            std::filesystem::rename(scratch.path("found"), scratch.path("moving"));
+            std::filesystem::create_directories(scratch.path("found/" + component));
+            std::filesystem::rename(scratch.path("moving"),
+                                    scratch.path("found/" + component + "/" + component));
         }
         std::vector<FoundFile> rows = scan();
         ASSERT_EQ(rows.size(), 1u);
         ASSERT_GT(rows[0].path().size(), static_cast<std::size_t>(PATH_MAX));
 
         const DisposalResult result =
-            disposeOf(cleanAllItems(rows), option, scratch / "cleaned", files);
+            disposeOf(cleanAllItems(rows), option, scratch.path("cleaned"), files);
 
         ASSERT_TRUE(result.failures.empty()) << result.failures[0].reason;
         EXPECT_EQ(result.statusText(), "Space Cleaned: 2k");
         EXPECT_TRUE(scan().empty());
         if (option == DeleteOption::MoveToFolder) {
-            EXPECT_TRUE(exists(scratch / "cleaned/end.tmp"));
+            EXPECT_TRUE(entryExists(scratch.path("cleaned/end.tmp")));
         }
         if (option == DeleteOption::Trash) {
-            EXPECT_TRUE(exists(scratch / "data/Trash/files/end.tmp"));
-            EXPECT_NE(readFile(scratch / "data/Trash/info/end.tmp.trashinfo").find("/end.tmp\n"),
-                      std::string::npos);
+            EXPECT_TRUE(entryExists(scratch.path("data/Trash/files/end.tmp")));
+            EXPECT_NE(
+                readFileText(scratch.path("data/Trash/info/end.tmp.trashinfo")).find("/end.tmp\n"),
+                std::string::npos);
         }
     }
-    test::removeTree(scratch / "found");
+    test::removeTree(scratch.path("found"));
 }
 
 TEST_F(DisposalTest, AMoveOntoItselfIsNotCounted) {
-    scratch.write("found/a.tmp", std::string(2048, 'a'));
-    scratch.write("found/b.tmp", std::string(4096, 'b'));
+    scratch.fileWithText("found/a.tmp", std::string(2048, 'a'));
+    scratch.fileWithText("found/b.tmp", std::string(4096, 'b'));
     std::vector<FoundFile> rows = scan();
 
     const DisposalResult result =
-        disposeOf(cleanAllItems(rows), DeleteOption::MoveToFolder, scratch / "found", files);
+        disposeOf(cleanAllItems(rows), DeleteOption::MoveToFolder, scratch.path("found"), files);
 
     EXPECT_EQ(result.statusText(), "Space Cleaned: 0k");
     EXPECT_TRUE(result.removedRows.empty());
     ASSERT_EQ(result.failures.size(), 2u);
     EXPECT_EQ(result.failures[1].reason, kAlreadyInFolder);
-    EXPECT_EQ(readFile(scratch / "found/a.tmp"), std::string(2048, 'a'));
+    EXPECT_EQ(readFileText(scratch.path("found/a.tmp")), std::string(2048, 'a'));
 }
 
 TEST_F(DisposalTest, CleanSelectedHandlesTheSelectedRowsAndKeepsTheOthersInOrder) {
     for (const char* name : {"1.tmp", "2.tmp", "3.tmp", "4.tmp", "5.tmp"}) {
-        scratch.write(std::string("found/") + name, std::string(1024, 'x'));
+        scratch.fileWithText(std::string("found/") + name, std::string(1024, 'x'));
     }
     std::vector<FoundFile> rows = scan();
     std::sort(rows.begin(), rows.end(),
@@ -181,7 +187,7 @@ TEST_F(DisposalTest, CleanSelectedHandlesTheSelectedRowsAndKeepsTheOthersInOrder
     EXPECT_EQ(result.statusText(), "Space Cleaned: 2k");
     EXPECT_EQ(result.removedRows, (std::vector<std::size_t>{1, 2}));
     for (const char* name : {"1.tmp", "4.tmp", "5.tmp"}) {
-        EXPECT_TRUE(exists(scratch / "found/" + std::string(name))) << name;
+        EXPECT_TRUE(entryExists(scratch.path("found/") + std::string(name))) << name;
     }
     // No selection, or an empty list: nothing happens and nothing is counted.
     EXPECT_TRUE(cleanSelectedItems(rows, {}).empty());
@@ -192,7 +198,7 @@ TEST_F(DisposalTest, CleanSelectedHandlesTheSelectedRowsAndKeepsTheOthersInOrder
 
 TEST_F(DisposalTest, AStopRequestEndsTheRunBetweenFiles) {
     for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
-        scratch.write(std::string("found/") + name, std::string(1024, 'x'));
+        scratch.fileWithText(std::string("found/") + name, std::string(1024, 'x'));
     }
     std::vector<FoundFile> rows = scan();
     std::stop_source stop;

@@ -1,6 +1,5 @@
 // korvane-cli clean, run as a program: each disposal option, the dry run, honest failures.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,11 +14,6 @@ namespace {
 
 using test::ProgramResult;
 using test::TempTree;
-
-bool exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
 
 class CleanCommandTest : public testing::Test {
 protected:
@@ -57,27 +51,27 @@ TEST_F(CleanCommandTest, DryRunListsAndDisposesOfNothing) {
     const ProgramResult result = clean({"--dry-run", "--pattern", "*.tmp", junk});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, junk + "/\ta.tmp\t2k\n" + junk + "/sub/\tb.TMP\t3k\nTotal Files: 5k\n");
-    EXPECT_TRUE(exists(first));
-    EXPECT_TRUE(exists(second));
+    EXPECT_TRUE(test::entryExists(first));
+    EXPECT_TRUE(test::entryExists(second));
 }
 
 TEST_F(CleanCommandTest, DeletesOnlyTheFoundFilesWhenTheKeyIsMissing) {
     const ProgramResult result = clean({"--pattern", "*.tmp", junk});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "Space Cleaned: 5k\n");
-    EXPECT_FALSE(exists(first));
-    EXPECT_FALSE(exists(second));
-    EXPECT_TRUE(exists(kept));
-    EXPECT_FALSE(exists(tree.path("home/data/Trash")));
+    EXPECT_FALSE(test::entryExists(first));
+    EXPECT_FALSE(test::entryExists(second));
+    EXPECT_TRUE(test::entryExists(kept));
+    EXPECT_FALSE(test::entryExists(tree.path("home/data/Trash")));
 }
 
 TEST_F(CleanCommandTest, TrashesWithOptionTwo) {
     setDeleteOption("2");
     const ProgramResult result = clean({"--pattern", "*.tmp", junk});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_FALSE(exists(first));
-    EXPECT_TRUE(exists(tree.path("home/data/Trash/files/a.tmp")));
-    EXPECT_TRUE(exists(tree.path("home/data/Trash/info/b.TMP.trashinfo")));
+    EXPECT_FALSE(test::entryExists(first));
+    EXPECT_TRUE(test::entryExists(tree.path("home/data/Trash/files/a.tmp")));
+    EXPECT_TRUE(test::entryExists(tree.path("home/data/Trash/info/b.TMP.trashinfo")));
 }
 
 TEST_F(CleanCommandTest, MovesIntoTheGivenFolderCreatingIt) {
@@ -85,16 +79,16 @@ TEST_F(CleanCommandTest, MovesIntoTheGivenFolderCreatingIt) {
     const std::string folder = tree.path("moved/deeper");
     const ProgramResult result = clean({"--folder", folder, "--pattern", "*.tmp", junk});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(exists(folder + "/a.tmp"));
-    EXPECT_TRUE(exists(folder + "/b.TMP"));
-    EXPECT_FALSE(exists(first));
+    EXPECT_TRUE(test::entryExists(folder + "/a.tmp"));
+    EXPECT_TRUE(test::entryExists(folder + "/b.TMP"));
+    EXPECT_FALSE(test::entryExists(first));
 }
 
 TEST_F(CleanCommandTest, MovesIntoTheDefaultFolderUnderHome) {
     setDeleteOption("3");
     const ProgramResult result = clean({"--pattern", "*.tmp", junk});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(exists(tree.path("home/Korvane/Cleaned/a.tmp")));
+    EXPECT_TRUE(test::entryExists(tree.path("home/Korvane/Cleaned/a.tmp")));
 }
 
 TEST_F(CleanCommandTest, AFailureIsReportedNotCountedAndTheFileStays) {
@@ -104,15 +98,15 @@ TEST_F(CleanCommandTest, AFailureIsReportedNotCountedAndTheFileStays) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "Space Cleaned: 0k\n");
     EXPECT_NE(result.err.find(first + "\t"), std::string::npos) << result.err;
-    EXPECT_TRUE(exists(first));
-    EXPECT_TRUE(exists(second));
+    EXPECT_TRUE(test::entryExists(first));
+    EXPECT_TRUE(test::entryExists(second));
 }
 
 TEST_F(CleanCommandTest, PrintsTheFilesDisposedOfForScripts) {
     const ProgramResult dry = clean({"--dry-run", "-0", "--pattern", "*.tmp", junk});
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
     EXPECT_EQ(dry.out, first + std::string(1, '\0') + second + std::string(1, '\0'));
-    EXPECT_TRUE(exists(first));
+    EXPECT_TRUE(test::entryExists(first));
 
     // A file that stays is no row of the output.
     setDeleteOption("3");
@@ -120,7 +114,7 @@ TEST_F(CleanCommandTest, PrintsTheFilesDisposedOfForScripts) {
         clean({"--json", "--folder", tree.file("plain-file", 1), "--pattern", "*.tmp", junk});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, "{\"files\":0,\"total\":0}\n");
-    EXPECT_TRUE(exists(first));
+    EXPECT_TRUE(test::entryExists(first));
 
     setDeleteOption("1");
     const ProgramResult result = clean({"--json", "--pattern", "*.tmp", junk});
@@ -129,8 +123,8 @@ TEST_F(CleanCommandTest, PrintsTheFilesDisposedOfForScripts) {
                               "{\"folder\":\"" + junk +
                               "/sub/\",\"name\":\"b.TMP\",\"size\":3000}\n" +
                               "{\"files\":2,\"total\":4536}\n");
-    EXPECT_FALSE(exists(first));
-    EXPECT_FALSE(exists(second));
+    EXPECT_FALSE(test::entryExists(first));
+    EXPECT_FALSE(test::entryExists(second));
 }
 
 TEST_F(CleanCommandTest, BadCommandLines) {
@@ -154,15 +148,15 @@ TEST_F(CleanCommandTest, CleansExactlyTheSavedRowsThatAreStillTheFilesFound) {
     const ProgramResult dry = clean({"--from", list, "--dry-run"});
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
     EXPECT_EQ(dry.out, scan.out);
-    EXPECT_TRUE(exists(first));
+    EXPECT_TRUE(test::entryExists(first));
 
     const ProgramResult result = clean({"--from", list});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "Space Cleaned: 2k\n");
     EXPECT_EQ(result.err, second + "\tChanged since the scan\n");
-    EXPECT_FALSE(exists(first));
-    EXPECT_TRUE(exists(second));
-    EXPECT_TRUE(exists(added));
+    EXPECT_FALSE(test::entryExists(first));
+    EXPECT_TRUE(test::entryExists(second));
+    EXPECT_TRUE(test::entryExists(added));
 
     // Once more: a.tmp is gone and skipped, b.TMP still stays.
     const ProgramResult again = clean({"--from", list});
@@ -194,8 +188,8 @@ TEST_F(CleanCommandTest, ARefusedListDisposesOfNothing) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
-        EXPECT_TRUE(exists(first));
-        EXPECT_TRUE(exists(second));
+        EXPECT_TRUE(test::entryExists(first));
+        EXPECT_TRUE(test::entryExists(second));
     }
     EXPECT_EQ(clean({"--from", tree.path("missing.list")}).exitCode, 1);
 }

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/FileText.h"
 #include "support/RunProgram.h"
+#include "support/TempTree.h"
 
 namespace {
 
@@ -17,22 +17,15 @@ namespace fs = std::filesystem;
 
 class ConfigCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = folder_ / "krvane.ini";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     korvane::test::ProgramResult config(std::vector<std::string> arguments, const fs::path& file) {
         arguments.insert(arguments.begin(),
                          {KORVANE_CLI_PATH, "--settings", file.string(), "config"});
         return korvane::test::runProgram(arguments);
     }
 
-    fs::path folder_;
-    fs::path file_;
+    korvane::test::TempTree tree_;
+    const fs::path folder_ = tree_.root();
+    const fs::path file_ = folder_ / "krvane.ini";
 };
 
 constexpr const char* kStored = "; mine\n[Main]\nFirstRun=0\n\n[Schedule]\nSpaceToCheck=0x10\n";
@@ -93,7 +86,7 @@ TEST_F(ConfigCommandTest, ReadsWritesAndRemovesKeys) {
         for (const std::string& argument : item.arguments)
             trace += " '" + argument + "'";
         SCOPED_TRACE(trace);
-        std::ofstream(file_, std::ios::binary) << kStored;
+        korvane::test::writeFileText(file_, kStored);
         const korvane::test::ProgramResult run = config(item.arguments, file_);
         EXPECT_EQ(run.exitCode, item.status);
         EXPECT_EQ(run.out, item.out);
@@ -110,7 +103,7 @@ TEST_F(ConfigCommandTest, MissingFileAndFailedWrites) {
     EXPECT_EQ(korvane::test::readFileText(missing), "[Main]\nK=v\n");
 
     // A regular file where the folder should be: the write cannot be done.
-    std::ofstream(folder_ / "plain") << "x";
+    korvane::test::writeFileText(folder_ / "plain", "x");
     const korvane::test::ProgramResult run =
         config({"set", "Main", "K", "v"}, folder_ / "plain" / "krvane.ini");
     EXPECT_EQ(run.exitCode, 1);

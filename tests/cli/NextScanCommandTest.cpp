@@ -1,33 +1,22 @@
 // korvane-cli next-scan, run as a child process over a temporary settings file in the C locale.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "schedule/Clock.h"
 #include "schedule/DateTimeReader.h"
 #include "settings/SettingsAccess.h"
+#include "support/FileText.h"
 #include "support/RunProgram.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
-namespace fs = std::filesystem;
-
 class NextScanCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "korvane-cli-nextscan-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        folder_ = name;
-        settingsPath_ = (folder_ / "krvane.ini").string();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    void writeSettings(const std::string& text) { std::ofstream(settingsPath_) << text; }
+    void writeSettings(const std::string& text) { test::writeFileText(settingsPath_, text); }
 
     test::ProgramResult run(const std::string& extra = "") {
         std::vector<std::string> arguments{KORVANE_CLI_PATH, "--settings", settingsPath_,
@@ -41,8 +30,8 @@ protected:
         return SettingsAccess(settingsPath_).readText("Schedule", "LastScan", "<missing>");
     }
 
-    fs::path folder_;
-    std::string settingsPath_;
+    test::TempTree tree_;
+    const std::string settingsPath_ = tree_.path("krvane.ini");
 };
 
 TEST_F(NextScanCommandTest, PrintsTheFullTextOfTheNextScan) {

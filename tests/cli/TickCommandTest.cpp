@@ -1,7 +1,6 @@
 // korvane-cli tick, run as a program: a due monthly schedule runs the timed scan and its clean
 // once, and does nothing while the window program holds the schedule or another tick runs.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -15,11 +14,6 @@ namespace korvane {
 namespace {
 
 using test::ProgramResult;
-
-bool exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
 
 class TickCommandTest : public testing::Test {
 protected:
@@ -67,7 +61,7 @@ TEST_F(TickCommandTest, ADueScheduleScansAndCleansOnce) {
     EXPECT_NE(first.err.find("timed scan: 1 files, Total Files: 2k"), std::string::npos);
     EXPECT_NE(first.err.find("clean: Space Cleaned: 2k"), std::string::npos);
     EXPECT_NE(first.err.find("Next Scan: "), std::string::npos);
-    EXPECT_FALSE(exists(junk));
+    EXPECT_FALSE(test::entryExists(junk));
     EXPECT_NE(lastScan(), "1/1/2000");
 
     // Not due now: the tick ends at once, quietly.
@@ -75,7 +69,7 @@ TEST_F(TickCommandTest, ADueScheduleScansAndCleansOnce) {
     const ProgramResult second = tick();
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.err, "");
-    EXPECT_TRUE(exists(tree.path("junk/b.tmp")));
+    EXPECT_TRUE(test::entryExists(tree.path("junk/b.tmp")));
 }
 
 TEST_F(TickCommandTest, DoesNothingWhileTheWindowProgramKeepsTheSchedule) {
@@ -85,7 +79,7 @@ TEST_F(TickCommandTest, DoesNothingWhileTheWindowProgramKeepsTheSchedule) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.err.find("the window program keeps the schedule"), std::string::npos)
         << result.err;
-    EXPECT_TRUE(exists(junk));
+    EXPECT_TRUE(test::entryExists(junk));
     EXPECT_EQ(lastScan(), "1/1/2000");
 }
 
@@ -95,7 +89,7 @@ TEST_F(TickCommandTest, DoesNothingWhileAnotherTickRuns) {
     const ProgramResult result = tick();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.err.find("another tick is running"), std::string::npos) << result.err;
-    EXPECT_TRUE(exists(junk));
+    EXPECT_TRUE(test::entryExists(junk));
     EXPECT_EQ(lastScan(), "1/1/2000");
 }
 

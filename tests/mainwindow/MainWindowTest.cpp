@@ -28,10 +28,10 @@
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeFolders.h"
 #include "platform/linux/LinuxFolders.h"
 #include "scan/ScanRun.h"
 #include "schedule/DateTimeFormat.h"
+#include "support/FakeFolders.h"
 #include "support/RecordingDesktopServices.h"
 
 using namespace korvane;

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
-#include <fstream>
 #include <memory>
 
 #include "mainwindow/FoundFilesModel.h"
@@ -33,8 +32,9 @@
 #include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
-#include "platform/fake/FakePlatform.h"
 #include "settings/SettingsAccess.h"
+#include "support/FakePlatform.h"
+#include "support/FileText.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/RecordingFileServices.h"
 #include "support/SettingsExamples.h"
@@ -47,14 +47,11 @@ using test::unitedStates;
 
 void writeText(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
+    test::writeFileText(QFile::encodeName(path).toStdString(), text.toStdString());
 }
 
 QByteArray readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QByteArray::fromStdString(test::readFileText(QFile::encodeName(path).toStdString()));
 }
 
 // The release that a mouse click ends is announced after the control has taken it.
@@ -617,7 +614,7 @@ void MainWindowWiringTest::bytesThatAreNotUtf8SurviveASaveAndMatch() {
     // Latin-1 bytes: an e acute (0xE9) in a pattern and a 0xFF before the day of the month.
     const QByteArray name = "caf\xE9.tmp";
     QDir().mkpath(drivePath(""));
-    std::ofstream(drivePath("").toStdString() + name.toStdString()) << "x";
+    test::writeFileText(QFile::encodeName(drivePath("")).toStdString() + name.toStdString(), "x");
     const QByteArray settings =
         "[Main]\nFirstRun=0\n[Schedule]\nAutoScan=0\nMonthParameter=\xFF"
         "1\n"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
 #include "platform/linux/BrowserProfiles.h"
 #include "platform/linux/LinuxFolders.h"
 #include "scan/ScanRun.h"
+#include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
 namespace korvane {

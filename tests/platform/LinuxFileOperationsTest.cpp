@@ -1,6 +1,7 @@
 // Disposal of found files on Linux: each mode reaches the file from its starting folder and
 // checks it is still the file found; moves never replace a file, also across filesystems; a
 // file held open by another process stays.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -10,18 +11,20 @@
 
 #include <filesystem>
 
-#include "FoundRow.h"
-#include "ScratchFolder.h"
 #include "platform/linux/LinuxFileOperations.h"
 #include "platform/linux/MoveTarget.h"
 #include "platform/linux/ProcOpenFiles.h"
+#include "support/FileText.h"
+#include "support/FoundRow.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
-using testing::exists;
-using testing::foundRow;
-using testing::readFile;
+using test::entryExists;
+using test::foundRow;
+using test::readFileText;
 
 class LinuxFileOperationsTest : public ::testing::Test {
 protected:
@@ -35,8 +38,8 @@ protected:
                                                       std::filesystem::directory_iterator()));
     }
 
-    testing::ScratchFolder scratch;
-    testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch / "data"};
+    test::TempTree scratch;
+    test::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch.path("data")};
     LinuxFileOperations files;
 };
 
@@ -78,13 +81,13 @@ TEST_F(LinuxFileOperationsTest, DisposesOfTheFoundFileInEveryMode) {
                           {DeleteOption::MoveToFolder, "moved/"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.option));
-        scratch.write("found/sub/a.tmp", "contents");
+        scratch.fileWithText("found/sub/a.tmp", "contents");
         const DisposalOutcome outcome =
-            dispose(c.option, foundRow(scratch.path(), "found/sub/a.tmp"), scratch / "moved");
+            dispose(c.option, foundRow(scratch.root(), "found/sub/a.tmp"), scratch.path("moved"));
         EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Disposed) << outcome.reason();
-        EXPECT_FALSE(exists(scratch / "found/sub/a.tmp"));
+        EXPECT_FALSE(entryExists(scratch.path("found/sub/a.tmp")));
         if (!c.arrivesIn.empty()) {
-            EXPECT_EQ(readFile(scratch / c.arrivesIn + "a.tmp"), "contents");
+            EXPECT_EQ(readFileText(scratch.path(c.arrivesIn + "a.tmp")), "contents");
         }
     }
 }
@@ -93,40 +96,40 @@ TEST_F(LinuxFileOperationsTest, LeavesWhatIsNotTheFoundFile) {
     // Each case changes the tree after the scan made the row of found/sub/a.tmp.
     struct Case {
         const char* what;
-        void (*change)(const testing::ScratchFolder&);
+        void (*change)(test::TempTree&);
         DisposalOutcome::Kind kind;
         std::string kept = {};  // a file the case leaves with the text "found" or "newer"
     };
     const Case cases[] = {
         {"a folder on the way swapped for a link",
-         [](const testing::ScratchFolder& s) {
-             std::filesystem::rename(s / "found/sub", s / "found/old");
-             std::filesystem::create_directory_symlink(s / "outside", s / "found/sub");
+         [](test::TempTree& s) {
+             std::filesystem::rename(s.path("found/sub"), s.path("found/old"));
+             std::filesystem::create_directory_symlink(s.path("outside"), s.path("found/sub"));
          },
          DisposalOutcome::Kind::Stays, "found/old/a.tmp"},
         {"the starting folder swapped for a link",
-         [](const testing::ScratchFolder& s) {
-             std::filesystem::rename(s / "found", s / "was");
-             std::filesystem::create_directory_symlink(s / "outside", s / "found");
+         [](test::TempTree& s) {
+             std::filesystem::rename(s.path("found"), s.path("was"));
+             std::filesystem::create_directory_symlink(s.path("outside"), s.path("found"));
          },
          DisposalOutcome::Kind::Stays, "was/sub/a.tmp"},
         {"the file replaced by another of its name",
-         [](const testing::ScratchFolder& s) {
-             std::filesystem::rename(s / "found/sub/a.tmp", s / "found/sub/b.tmp");
-             s.write("found/sub/a.tmp", "newer");
+         [](test::TempTree& s) {
+             std::filesystem::rename(s.path("found/sub/a.tmp"), s.path("found/sub/b.tmp"));
+             s.fileWithText("found/sub/a.tmp", "newer");
          },
          DisposalOutcome::Kind::Stays, "found/sub/a.tmp"},
         {"the file replaced by a link",
-         [](const testing::ScratchFolder& s) {
-             std::filesystem::remove(s / "found/sub/a.tmp");
-             std::filesystem::create_symlink(s / "outside/a.tmp", s / "found/sub/a.tmp");
+         [](test::TempTree& s) {
+             std::filesystem::remove(s.path("found/sub/a.tmp"));
+             std::filesystem::create_symlink(s.path("outside/a.tmp"), s.path("found/sub/a.tmp"));
          },
          DisposalOutcome::Kind::Stays},
         {"the file removed",
-         [](const testing::ScratchFolder& s) { std::filesystem::remove(s / "found/sub/a.tmp"); },
+         [](test::TempTree& s) { std::filesystem::remove(s.path("found/sub/a.tmp")); },
          DisposalOutcome::Kind::Gone},
         {"its folder removed",
-         [](const testing::ScratchFolder& s) { std::filesystem::remove_all(s / "found/sub"); },
+         [](test::TempTree& s) { std::filesystem::remove_all(s.path("found/sub")); },
          DisposalOutcome::Kind::Gone},
     };
     for (const DeleteOption option :
@@ -134,64 +137,65 @@ TEST_F(LinuxFileOperationsTest, LeavesWhatIsNotTheFoundFile) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", option " +
                          std::to_string(static_cast<int>(option)));
-            std::filesystem::remove_all(scratch / "found");
-            std::filesystem::remove_all(scratch / "was");
-            scratch.write("found/sub/a.tmp", "found");
-            scratch.write("outside/a.tmp", "outside");
-            scratch.write("outside/sub/a.tmp", "outside");
-            const FoundFile row = foundRow(scratch / "found", "sub/a.tmp");
+            std::filesystem::remove_all(scratch.path("found"));
+            std::filesystem::remove_all(scratch.path("was"));
+            scratch.fileWithText("found/sub/a.tmp", "found");
+            scratch.fileWithText("outside/a.tmp", "outside");
+            scratch.fileWithText("outside/sub/a.tmp", "outside");
+            const FoundFile row = foundRow(scratch.path("found"), "sub/a.tmp");
             c.change(scratch);
 
-            const DisposalOutcome outcome = dispose(option, row, scratch / "moved");
+            const DisposalOutcome outcome = dispose(option, row, scratch.path("moved"));
 
             EXPECT_EQ(outcome.kind(), c.kind) << outcome.reason();
             if (c.kind == DisposalOutcome::Kind::Stays) {
                 EXPECT_EQ(outcome.reason(), kChangedSinceScan);
             }
-            EXPECT_EQ(readFile(scratch / "outside/a.tmp"), "outside");
-            EXPECT_EQ(readFile(scratch / "outside/sub/a.tmp"), "outside");
-            EXPECT_FALSE(exists(scratch / "data/Trash/files/a.tmp"));
-            EXPECT_FALSE(exists(scratch / "moved/a.tmp"));
+            EXPECT_EQ(readFileText(scratch.path("outside/a.tmp")), "outside");
+            EXPECT_EQ(readFileText(scratch.path("outside/sub/a.tmp")), "outside");
+            EXPECT_FALSE(entryExists(scratch.path("data/Trash/files/a.tmp")));
+            EXPECT_FALSE(entryExists(scratch.path("moved/a.tmp")));
             if (!c.kept.empty()) {
-                EXPECT_TRUE(readFile(scratch / c.kept) == "found" ||
-                            readFile(scratch / c.kept) == "newer");
+                EXPECT_TRUE(readFileText(scratch.path(c.kept)) == "found" ||
+                            readFileText(scratch.path(c.kept)) == "newer");
             }
         }
     }
 }
 
 TEST_F(LinuxFileOperationsTest, AMoveNeverReplacesAFileInTheFolder) {
-    scratch.write("moved/x.log", "already there");
-    scratch.write("one/x.log", "first");
-    scratch.write("two/x.log", "second");
-    scratch.write("moved/y.log", "in the folder itself");
-    const auto session = files.startDisposal(DeleteOption::MoveToFolder, scratch / "moved/");
+    scratch.fileWithText("moved/x.log", "already there");
+    scratch.fileWithText("one/x.log", "first");
+    scratch.fileWithText("two/x.log", "second");
+    scratch.fileWithText("moved/y.log", "in the folder itself");
+    const auto session = files.startDisposal(DeleteOption::MoveToFolder, scratch.path("moved/"));
 
-    EXPECT_TRUE(session->dispose(foundRow(scratch.path(), "one/x.log")).disposedOf());
-    EXPECT_TRUE(session->dispose(foundRow(scratch.path(), "two/x.log")).disposedOf());
-    const DisposalOutcome itself = session->dispose(foundRow(scratch.path(), "moved/y.log"));
+    EXPECT_TRUE(session->dispose(foundRow(scratch.root(), "one/x.log")).disposedOf());
+    EXPECT_TRUE(session->dispose(foundRow(scratch.root(), "two/x.log")).disposedOf());
+    const DisposalOutcome itself = session->dispose(foundRow(scratch.root(), "moved/y.log"));
 
-    EXPECT_EQ(readFile(scratch / "moved/x.log"), "already there");
-    EXPECT_EQ(readFile(scratch / "moved/x (2).log"), "first");
-    EXPECT_EQ(readFile(scratch / "moved/x (3).log"), "second");
+    EXPECT_EQ(readFileText(scratch.path("moved/x.log")), "already there");
+    EXPECT_EQ(readFileText(scratch.path("moved/x (2).log")), "first");
+    EXPECT_EQ(readFileText(scratch.path("moved/x (3).log")), "second");
     EXPECT_EQ(itself.kind(), DisposalOutcome::Kind::Stays);
     EXPECT_EQ(itself.reason(), kAlreadyInFolder);
-    EXPECT_EQ(readFile(scratch / "moved/y.log"), "in the folder itself");
-    EXPECT_EQ(entriesIn(scratch / "moved"), 4u);
+    EXPECT_EQ(readFileText(scratch.path("moved/y.log")), "in the folder itself");
+    EXPECT_EQ(entriesIn(scratch.path("moved")), 4u);
 }
 
 TEST_F(LinuxFileOperationsTest, AFolderThatCannotBeMadeLeavesTheFile) {
-    scratch.write("plain", "a file, not a folder");
-    const std::string file = scratch.write("x.log", "stays");
-    for (const std::string& folder : {scratch / "plain", scratch / "plain/sub", std::string()}) {
+    scratch.fileWithText("plain", "a file, not a folder");
+    const std::string file = scratch.fileWithText("x.log", "stays");
+    for (const std::string& folder :
+         {scratch.path("plain"), scratch.path("plain/sub"), std::string()}) {
         SCOPED_TRACE(folder);
         const DisposalOutcome outcome =
-            dispose(DeleteOption::MoveToFolder, foundRow(scratch.path(), "x.log"), folder);
+            dispose(DeleteOption::MoveToFolder, foundRow(scratch.root(), "x.log"), folder);
         EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
         EXPECT_NE(outcome.reason().find(folder.empty() ? "no folder" : "cannot be created"),
                   std::string::npos)
             << outcome.reason();
-        EXPECT_EQ(readFile(file), "stays");
+        EXPECT_EQ(readFileText(file), "stays");
     }
 }
 
@@ -200,19 +204,19 @@ TEST_F(LinuxFileOperationsTest, MovesAcrossFilesystemsByCopyThenRemoval) {
     if (volume.empty()) {
         GTEST_SKIP() << "mounting a memory filesystem is not allowed here";
     }
-    const std::string file = scratch.write("data.bin", std::string(300000, 'd'));
+    const std::string file = scratch.fileWithText("data.bin", std::string(300000, 'd'));
     chmod(file.c_str(), 0640);
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file);
-    scratch.write("volume/moved/data.bin", "older copy");
+    scratch.fileWithText("volume/moved/data.bin", "older copy");
 
     const DisposalOutcome outcome = dispose(
-        DeleteOption::MoveToFolder, foundRow(scratch.path(), "data.bin"), volume + "/moved");
+        DeleteOption::MoveToFolder, foundRow(scratch.root(), "data.bin"), volume + "/moved");
 
     ASSERT_TRUE(outcome.disposedOf()) << outcome.reason();
-    EXPECT_FALSE(exists(file));
-    EXPECT_EQ(readFile(volume + "/moved/data.bin"), "older copy");
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_EQ(readFileText(volume + "/moved/data.bin"), "older copy");
     const std::string moved = volume + "/moved/data (2).bin";
-    EXPECT_EQ(readFile(moved), std::string(300000, 'd'));
+    EXPECT_EQ(readFileText(moved), std::string(300000, 'd'));
     struct stat status {};
     ASSERT_EQ(stat(moved.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -227,16 +231,16 @@ TEST_F(LinuxFileOperationsTest, AFailedCopyAcrossFilesystemsLeavesNoTraceButTheS
     }
     // Larger than the 4 MB volume.
     const std::string contents(5 * 1024 * 1024, 'b');
-    const std::string file = scratch.write("big.bin", contents);
-    scratch.write("volume/big.bin", "earlier");
+    const std::string file = scratch.fileWithText("big.bin", contents);
+    scratch.fileWithText("volume/big.bin", "earlier");
 
     const DisposalOutcome outcome =
-        dispose(DeleteOption::MoveToFolder, foundRow(scratch.path(), "big.bin"), volume);
+        dispose(DeleteOption::MoveToFolder, foundRow(scratch.root(), "big.bin"), volume);
 
     EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
     EXPECT_NE(outcome.reason().find("No space left"), std::string::npos) << outcome.reason();
-    EXPECT_EQ(readFile(file), contents);
-    EXPECT_EQ(readFile(volume + "/big.bin"), "earlier");
+    EXPECT_EQ(readFileText(file), contents);
+    EXPECT_EQ(readFileText(volume + "/big.bin"), "earlier");
     EXPECT_EQ(entriesIn(volume), 1u);
 }
 
@@ -279,8 +283,8 @@ private:
 };
 
 TEST_F(LinuxFileOperationsTest, AFileHeldOpenByAnotherProcessStays) {
-    const std::string file = scratch.write("in use.tmp", "busy");
-    const std::string free = scratch.write("free.tmp", "idle");
+    const std::string file = scratch.fileWithText("in use.tmp", "busy");
+    const std::string free = scratch.fileWithText("free.tmp", "idle");
     const FileHolder holder(file);
     ASSERT_TRUE(holder.held());
 
@@ -288,13 +292,13 @@ TEST_F(LinuxFileOperationsTest, AFileHeldOpenByAnotherProcessStays) {
          {DeleteOption::Delete, DeleteOption::Trash, DeleteOption::MoveToFolder}) {
         SCOPED_TRACE(static_cast<int>(option));
         const DisposalOutcome outcome =
-            dispose(option, foundRow(scratch.path(), "in use.tmp"), scratch / "moved");
+            dispose(option, foundRow(scratch.root(), "in use.tmp"), scratch.path("moved"));
         EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
         EXPECT_EQ(outcome.reason(),
                   "In use by holder (process " + std::to_string(holder.id()) + ")");
-        EXPECT_EQ(readFile(file), "busy");
+        EXPECT_EQ(readFileText(file), "busy");
     }
-    EXPECT_TRUE(dispose(DeleteOption::Delete, foundRow(scratch.path(), "free.tmp")).disposedOf());
+    EXPECT_TRUE(dispose(DeleteOption::Delete, foundRow(scratch.root(), "free.tmp")).disposedOf());
     const auto index = ProcOpenFiles::read();
     EXPECT_GT(index->size(), 0u);
 }

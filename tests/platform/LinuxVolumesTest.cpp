@@ -5,9 +5,11 @@
 
 #include <filesystem>
 
-#include "ScratchFolder.h"
 #include "platform/linux/LinuxVolumes.h"
 #include "platform/linux/MountTable.h"
+#include "support/FileText.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
@@ -41,12 +43,12 @@ TEST(LinuxVolumesTest, TheSystemListStartsWithTheRootAsC) {
 }
 
 TEST(LinuxVolumesTest, FreeBytesAreWhatAnUnprivilegedUserMayWrite) {
-    testing::ScratchFolder scratch;
+    test::TempTree scratch;
     const LinuxVolumes volumes(
-        {row('c', "/"), row('d', scratch.path()), row('e', scratch / "gone")}, readMountTable);
+        {row('c', "/"), row('d', scratch.root()), row('e', scratch.path("gone"))}, readMountTable);
 
     struct statvfs status {};
-    ASSERT_EQ(statvfs(scratch.path().c_str(), &status), 0);
+    ASSERT_EQ(statvfs(scratch.root().c_str(), &status), 0);
     const std::uint64_t expected = std::uint64_t{status.f_bavail} * status.f_frsize;
     const std::optional<std::uint64_t> free = volumes.freeBytes(4);
     ASSERT_TRUE(free.has_value());
@@ -55,30 +57,30 @@ TEST(LinuxVolumesTest, FreeBytesAreWhatAnUnprivilegedUserMayWrite) {
 
     EXPECT_EQ(volumes.freeBytes(5), std::nullopt);  // its folder does not exist
     EXPECT_EQ(volumes.freeBytes(26), std::nullopt);
-    EXPECT_EQ(volumes.driveRoot(4), scratch.path() + "/");
+    EXPECT_EQ(volumes.driveRoot(4), scratch.root() + "/");
     EXPECT_EQ(volumes.driveRoot(6), "");
 }
 
 TEST(LinuxVolumesTest, FreeBytesOfAFreshVolumeAreExact) {
-    testing::ScratchFolder scratch;
+    test::TempTree scratch;
     const std::string volume = scratch.mountSmallVolume("volume");
     if (volume.empty()) {
         GTEST_SKIP() << "mounting a memory filesystem is not allowed here";
     }
     const LinuxVolumes volumes({row('c', "/"), row('d', volume)}, readMountTable);
     EXPECT_EQ(volumes.freeBytes(4), std::uint64_t{4} * 1024 * 1024);
-    scratch.write("volume/one-megabyte", std::string(1024 * 1024, 'm'));
+    scratch.fileWithText("volume/one-megabyte", std::string(1024 * 1024, 'm'));
     EXPECT_EQ(volumes.freeBytes(4), std::uint64_t{3} * 1024 * 1024);
 }
 
 TEST(LinuxVolumesTest, FindsTheDriveThatHoldsAPath) {
-    testing::ScratchFolder scratch;
+    test::TempTree scratch;
     const std::string volume = scratch.mountSmallVolume("volume");
     if (volume.empty()) {
         GTEST_SKIP() << "mounting a memory filesystem is not allowed here";
     }
-    scratch.write("volume/inside/file", "x");
-    std::filesystem::create_directory_symlink(volume + "/inside", scratch / "shortcut");
+    scratch.fileWithText("volume/inside/file", "x");
+    std::filesystem::create_directory_symlink(volume + "/inside", scratch.path("shortcut"));
     const LinuxVolumes withVolume({row('c', "/"), row('d', volume)}, readMountTable);
     const LinuxVolumes withoutVolume({row('c', "/")}, readMountTable);
 
@@ -88,12 +90,12 @@ TEST(LinuxVolumesTest, FindsTheDriveThatHoldsAPath) {
         int withoutVolume;
     };
     const Case cases[] = {
-        {scratch.path(), 3, 3},
-        {scratch / "not/yet/there", 3, 3},
+        {scratch.root(), 3, 3},
+        {scratch.path("not/yet/there"), 3, 3},
         {volume, 4, 0},
         {volume + "/inside/file", 4, 0},
         {volume + "/missing/deeper", 4, 0},
-        {scratch / "shortcut/file", 4, 0},
+        {scratch.path("shortcut/file"), 4, 0},
         {"relative/path", 0, 0},
         {"", 0, 0},
     };

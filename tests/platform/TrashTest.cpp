@@ -10,19 +10,21 @@
 #include <filesystem>
 #include <regex>
 
-#include "FoundRow.h"
-#include "ScratchFolder.h"
 #include "platform/linux/LinuxFileOperations.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/Trash.h"
 #include "platform/linux/TrashInfo.h"
 #include "posix/Locations.h"
+#include "support/FileText.h"
+#include "support/FoundRow.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
-using testing::exists;
-using testing::readFile;
+using test::entryExists;
+using test::readFileText;
 
 TEST(TrashInfoTest, EncodesPathBytesOutsideTheUnreservedSet) {
     struct Case {
@@ -70,25 +72,25 @@ protected:
                                    realLocation(folder) + "/" + name);
     }
 
-    testing::ScratchFolder scratch;
-    testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch / "data"};
-    std::string trashFolder = scratch / "data/Trash";
+    test::TempTree scratch;
+    test::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch.path("data")};
+    std::string trashFolder = scratch.path("data/Trash");
     Trash trash;
 };
 
 TEST_F(TrashTest, MovesTheFileIntoTheHomeTrashWithItsInfo) {
     const std::string name = "a b%\xC3\xBC.txt";
-    const std::string file = scratch.write("from/" + name, "contents");
+    const std::string file = scratch.fileWithText("from/" + name, "contents");
     const std::time_t before = std::time(nullptr);
 
     const Outcome outcome = trashFile(file);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
-    EXPECT_FALSE(exists(file));
-    EXPECT_EQ(readFile(trashFolder + "/files/" + name), "contents");
-    const std::string info = readFile(trashFolder + "/info/" + name + ".trashinfo");
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_EQ(readFileText(trashFolder + "/files/" + name), "contents");
+    const std::string info = readFileText(trashFolder + "/info/" + name + ".trashinfo");
     const std::string expectedPath =
-        encodeTrashInfoPath(realLocation(scratch.path()) + "/from/" + name);
+        encodeTrashInfoPath(realLocation(scratch.root()) + "/from/" + name);
     EXPECT_NE(expectedPath.find("a%20b%25%C3%BC.txt"), std::string::npos);
     std::smatch match;
     ASSERT_TRUE(std::regex_match(info, match,
@@ -105,72 +107,72 @@ TEST_F(TrashTest, MovesTheFileIntoTheHomeTrashWithItsInfo) {
 }
 
 TEST_F(TrashTest, NeverReusesANameAlreadyInTheTrash) {
-    const std::string first = scratch.write("one/x.log", "first");
-    const std::string second = scratch.write("two/x.log", "second");
+    const std::string first = scratch.fileWithText("one/x.log", "first");
+    const std::string second = scratch.fileWithText("two/x.log", "second");
     // A leftover entry without an info file must not be overwritten either.
-    scratch.write("data/Trash/files/x.log.2", "leftover");
+    scratch.fileWithText("data/Trash/files/x.log.2", "leftover");
 
     ASSERT_TRUE(trashFile(first).ok());
     const Outcome outcome = trashFile(second);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
-    EXPECT_EQ(readFile(trashFolder + "/files/x.log"), "first");
-    EXPECT_EQ(readFile(trashFolder + "/files/x.log.2"), "leftover");
-    EXPECT_EQ(readFile(trashFolder + "/files/x.log.3"), "second");
-    EXPECT_NE(readFile(trashFolder + "/info/x.log.3.trashinfo").find("/two/x.log\n"),
+    EXPECT_EQ(readFileText(trashFolder + "/files/x.log"), "first");
+    EXPECT_EQ(readFileText(trashFolder + "/files/x.log.2"), "leftover");
+    EXPECT_EQ(readFileText(trashFolder + "/files/x.log.3"), "second");
+    EXPECT_NE(readFileText(trashFolder + "/info/x.log.3.trashinfo").find("/two/x.log\n"),
               std::string::npos);
-    EXPECT_FALSE(exists(trashFolder + "/info/x.log.2.trashinfo"));
+    EXPECT_FALSE(entryExists(trashFolder + "/info/x.log.2.trashinfo"));
 }
 
 TEST_F(TrashTest, RecordsTheRealPathOfAStartingFolderReachedThroughALink) {
-    const std::string real = realLocation(scratch.path());
-    const std::string link = scratch / "link";
-    scratch.write("first/sub/a.tmp");
-    std::filesystem::create_directory_symlink(scratch.path(), link);
+    const std::string real = realLocation(scratch.root());
+    const std::string link = scratch.path("link");
+    scratch.fileWithText("first/sub/a.tmp", "x");
+    std::filesystem::create_directory_symlink(scratch.root(), link);
     LinuxFileOperations files;
 
     const DisposalOutcome outcome = files.startDisposal(DeleteOption::Trash, {})
-                                        ->dispose(testing::foundRow(link + "/first", "sub/a.tmp"));
+                                        ->dispose(test::foundRow(link + "/first", "sub/a.tmp"));
 
     ASSERT_TRUE(outcome.disposedOf()) << outcome.reason();
-    EXPECT_NE(readFile(trashFolder + "/info/a.tmp.trashinfo").find(real + "/first/sub/a.tmp\n"),
+    EXPECT_NE(readFileText(trashFolder + "/info/a.tmp.trashinfo").find(real + "/first/sub/a.tmp\n"),
               std::string::npos);
 }
 
 TEST_F(TrashTest, RecreatesTheHomeTrashWhenItWasRemovedBetweenCleans) {
-    ASSERT_TRUE(trashFile(scratch.write("a.tmp")).ok());
+    ASSERT_TRUE(trashFile(scratch.fileWithText("a.tmp", "x")).ok());
     std::filesystem::remove_all(trashFolder);
 
     trash = Trash();
-    const Outcome outcome = trashFile(scratch.write("b.tmp"));
+    const Outcome outcome = trashFile(scratch.fileWithText("b.tmp", "x"));
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
-    EXPECT_TRUE(exists(trashFolder + "/files/b.tmp"));
-    EXPECT_TRUE(exists(trashFolder + "/info/b.tmp.trashinfo"));
+    EXPECT_TRUE(entryExists(trashFolder + "/files/b.tmp"));
+    EXPECT_TRUE(entryExists(trashFolder + "/info/b.tmp.trashinfo"));
 }
 
 TEST_F(TrashTest, KeepsAVeryLongNameWholeInItsInfo) {
     const std::string name = std::string(250, 'n');
-    const std::string file = scratch.write(name);
+    const std::string file = scratch.fileWithText(name, "x");
 
     const Outcome outcome = trashFile(file);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
     const std::string entry = trashEntryName(name, "");
-    EXPECT_TRUE(exists(trashFolder + "/files/" + entry));
-    EXPECT_NE(readFile(trashFolder + "/info/" + entry + ".trashinfo").find("/" + name + "\n"),
+    EXPECT_TRUE(entryExists(trashFolder + "/files/" + entry));
+    EXPECT_NE(readFileText(trashFolder + "/info/" + entry + ".trashinfo").find("/" + name + "\n"),
               std::string::npos);
 }
 
 TEST_F(TrashTest, LeavesTheFileInPlaceWhenTheHomeTrashCannotBeMade) {
     // The home trash cannot be created where a plain file stands in the way.
-    scratch.write("blocked", "not a folder");
-    testing::ScopedEnvironment blocked("XDG_DATA_HOME", scratch / "blocked/data");
-    const std::string file = scratch.write("keep.tmp", "kept");
+    scratch.fileWithText("blocked", "not a folder");
+    test::ScopedEnvironment blocked("XDG_DATA_HOME", scratch.path("blocked/data"));
+    const std::string file = scratch.fileWithText("keep.tmp", "kept");
     const Outcome outcome = trashFile(file);
     EXPECT_FALSE(outcome.ok());
     EXPECT_NE(outcome.reason().find("Not a directory"), std::string::npos) << outcome.reason();
-    EXPECT_EQ(readFile(file), "kept");
+    EXPECT_EQ(readFileText(file), "kept");
 }
 
 TEST_F(TrashTest, UsesTheTrashAtTheTopOfAnotherVolume) {
@@ -179,38 +181,38 @@ TEST_F(TrashTest, UsesTheTrashAtTheTopOfAnotherVolume) {
         GTEST_SKIP() << "mounting a memory filesystem is not allowed here";
     }
     const std::string uid = std::to_string(getuid());
-    const std::string file = scratch.write("volume/sub dir/v.tmp", "on the volume");
+    const std::string file = scratch.fileWithText("volume/sub dir/v.tmp", "on the volume");
 
     const Outcome outcome = trashFile(file);
 
     ASSERT_TRUE(outcome.ok()) << outcome.reason();
     const std::string own = volume + "/.Trash-" + uid;
-    EXPECT_EQ(readFile(own + "/files/v.tmp"), "on the volume");
-    EXPECT_NE(readFile(own + "/info/v.tmp.trashinfo").find("\nPath=sub%20dir/v.tmp\n"),
+    EXPECT_EQ(readFileText(own + "/files/v.tmp"), "on the volume");
+    EXPECT_NE(readFileText(own + "/info/v.tmp.trashinfo").find("\nPath=sub%20dir/v.tmp\n"),
               std::string::npos);
     struct stat status {};
     ASSERT_EQ(stat(own.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_FALSE(exists(trashFolder + "/files/v.tmp"));
+    EXPECT_FALSE(entryExists(trashFolder + "/files/v.tmp"));
 
     // In the next clean, a shared .Trash with the sticky bit takes precedence, one folder
     // per user.
     std::filesystem::create_directory(volume + "/.Trash");
     chmod((volume + "/.Trash").c_str(), 01777);
     trash = Trash();
-    ASSERT_TRUE(trashFile(scratch.write("volume/w.tmp")).ok());
-    EXPECT_TRUE(exists(volume + "/.Trash/" + uid + "/files/w.tmp"));
+    ASSERT_TRUE(trashFile(scratch.fileWithText("volume/w.tmp", "x")).ok());
+    EXPECT_TRUE(entryExists(volume + "/.Trash/" + uid + "/files/w.tmp"));
 
     // Without the sticky bit it is not used; a .Trash-uid that is not a folder is refused.
     chmod((volume + "/.Trash").c_str(), 0777);
     trash = Trash();
     std::filesystem::remove_all(own);
-    scratch.write("volume/.Trash-" + uid, "in the way");
-    const std::string kept = scratch.write("volume/k.tmp", "kept");
+    scratch.fileWithText("volume/.Trash-" + uid, "in the way");
+    const std::string kept = scratch.fileWithText("volume/k.tmp", "kept");
     const Outcome refused = trashFile(kept);
     EXPECT_FALSE(refused.ok());
-    EXPECT_EQ(readFile(kept), "kept");
-    EXPECT_FALSE(exists(volume + "/.Trash/" + uid + "/files/k.tmp"));
+    EXPECT_EQ(readFileText(kept), "kept");
+    EXPECT_FALSE(entryExists(volume + "/.Trash/" + uid + "/files/k.tmp"));
 }
 
 // Runs a command with HOME and XDG_DATA_HOME set for it, returning its standard output.
@@ -234,24 +236,25 @@ TEST_F(TrashTest, TrashCliListsAndRestoresOurEntries) {
     if (access("/usr/bin/trash-list", X_OK) != 0 || access("/usr/bin/trash-restore", X_OK) != 0) {
         GTEST_SKIP() << "trash-cli is not installed";
     }
-    const std::string home = realLocation(scratch.path());
+    const std::string home = realLocation(scratch.root());
     const std::string name = "odd name %\xC3\xA9.tmp";
-    const std::string file = scratch.write(name, "restore me");
+    const std::string file = scratch.fileWithText(name, "restore me");
     ASSERT_TRUE(trashFile(file).ok());
     const std::string date =
-        readFile(trashFolder + "/info/" + name + ".trashinfo")
+        readFileText(trashFolder + "/info/" + name + ".trashinfo")
             .substr(
-                readFile(trashFolder + "/info/" + name + ".trashinfo").find("DeletionDate=") + 13,
+                readFileText(trashFolder + "/info/" + name + ".trashinfo").find("DeletionDate=") +
+                    13,
                 19);
 
-    const std::string listed = runWithHome("trash-list", home, scratch / "data");
+    const std::string listed = runWithHome("trash-list", home, scratch.path("data"));
     std::string shownDate = date;
     shownDate[10] = ' ';
     EXPECT_NE(listed.find(shownDate + " " + home + "/" + name), std::string::npos) << listed;
 
-    runWithHome("trash-restore", home, scratch / "data", "0");
-    EXPECT_EQ(readFile(home + "/" + name), "restore me");
-    EXPECT_FALSE(exists(trashFolder + "/info/" + name + ".trashinfo"));
+    runWithHome("trash-restore", home, scratch.path("data"), "0");
+    EXPECT_EQ(readFileText(home + "/" + name), "restore me");
+    EXPECT_FALSE(entryExists(trashFolder + "/info/" + name + ".trashinfo"));
 }
 
 }  // namespace

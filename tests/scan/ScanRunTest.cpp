@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
 #include "scan/FileFinder.h"
 #include "scan/ScanRun.h"
+#include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
 namespace korvane {

@@ -1,8 +1,8 @@
 // The scan choices read from a settings file.
 #include <gtest/gtest.h>
 
-#include "platform/fake/FakeVolumes.h"
 #include "scan/ScanSettings.h"
+#include "support/FakeVolumes.h"
 #include "support/TempTree.h"
 
 namespace korvane {

@@ -1,24 +1,21 @@
 // The next-scan computation with a pinned clock and United States settings ("m/d/yy", "/",
 // a 12-hour clock with "AM"/"PM" behind the time, ":"), over temporary settings files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "schedule/DateTimeFormat.h"
 #include "schedule/NextScan.h"
 #include "settings/UserError.h"
+#include "support/FileText.h"
 #include "support/SettingsExamples.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
 using test::unitedStates;
-
-namespace fs = std::filesystem;
 
 constexpr const char* kMissing = "<missing>";
 
@@ -28,17 +25,10 @@ DateTime at(int month, int day, int hour, int minute, int second = 0, int year =
 
 class NextScanTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        regional_ = unitedStates();
-        std::string name = (fs::temp_directory_path() / "korvane-nextscan-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        folder_ = name;
-        path_ = (folder_ / "krvane.ini").string();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { regional_ = unitedStates(); }
 
     void writeSchedule(const std::string& lines) {
-        std::ofstream(path_) << "[Schedule]\n" << lines;
+        test::writeFileText(path_, "[Schedule]\n" + lines);
     }
 
     std::string lastScan() const {
@@ -67,8 +57,8 @@ protected:
     }
 
     RegionalSettings regional_;
-    fs::path folder_;
-    std::string path_;
+    test::TempTree tree_;
+    std::string path_ = tree_.path("krvane.ini");
 };
 
 struct ScheduleCase {
@@ -277,25 +267,51 @@ TEST_F(NextScanTest, TextsThatDoNotReadBackEndTheComputation) {
 }
 
 TEST_F(NextScanTest, ExtremeStoredNumbersGiveAValueOrAnErrorNeverACrash) {
-    for (const char* number : {"2147483647", "-2147483648", "0"}) {
-        for (const char* kind : {"1", "2", "3", "4", "5"}) {
-            SCOPED_TRACE(std::string(kind) + " " + number);
-            const std::string n(number);
-            writeSchedule(std::string("OptionChecked=") + kind + "\nLastScan=3/15/99 10:00 AM\n" +
-                          "MinuteInterval=" + n + "\nHourInterval=" + n + "\nDayInterval=" + n +
-                          "\nWeekInterval=" + n + "\nWeekParameter=" + n + "\nMonthInterval=" + n +
-                          "\nMonthParameter=" + n + "\n");
-            try {
-                compute(at(3, 15, 10, 0));
-            } catch (const UserError&) {
-            }
+    struct Case {
+        const char* kind;
+        const char* number;
+        const char* outcome;  // the result's full text, or "error: " and the message
+    };
+    // Every interval and parameter holds the number; LastScan is 3/15/99 10:00 AM, the present
+    // moment too. Results beyond the century show as two-digit years.
+    const Case cases[] = {
+        {"1", "2147483647", "12/5/14 11:16:00 PM"},
+        {"2", "2147483647", "3/15/99 10:30:00 AM"},
+        {"3", "2147483647", "9/22/09 12:00:00 PM"},
+        {"4", "2147483647", "3/20/99 10:00:00 AM"},
+        {"5", "2147483647", "error: There is no day 15 of month 1 in the year 10000"},
+        {"1", "-2147483648", "3/15/99 10:01:00 AM"},
+        {"2", "-2147483648", "6/6/15 8:30:00 AM"},
+        {"3", "-2147483648", "3/15/99 12:00:00 PM"},
+        {"4", "-2147483648", "7/12/25 10:00:00 AM"},
+        {"5", "-2147483648", "error: '4/-2147483648/1999 12:00 AM' is not a valid date and time"},
+        {"1", "0", "3/15/99 10:00:00 AM"},
+        {"2", "0", "3/15/99 10:30:00 AM"},
+        {"3", "0", "3/15/99 12:00:00 PM"},
+        {"4", "0", "3/20/99 10:00:00 AM"},
+        {"5", "0", "error: '4/0/1999 12:00 AM' is not a valid date and time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.number);
+        const std::string n(c.number);
+        writeSchedule(std::string("OptionChecked=") + c.kind + "\nLastScan=3/15/99 10:00 AM\n" +
+                      "MinuteInterval=" + n + "\nHourInterval=" + n + "\nDayInterval=" + n +
+                      "\nWeekInterval=" + n + "\nWeekParameter=" + n + "\nMonthInterval=" + n +
+                      "\nMonthParameter=" + n + "\n");
+        std::string outcome;
+        try {
+            outcome = computeText(at(3, 15, 10, 0));
+        } catch (const UserError& error) {
+            outcome = std::string("error: ") + error.what();
         }
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(lastScan(), "3/15/99 10:00 AM");
     }
 }
 
 TEST_F(NextScanTest, ARefusedBootstrapWriteIsReported) {
-    std::ofstream((folder_ / "file").string()) << "x";
-    path_ = (folder_ / "file" / "krvane.ini").string();
+    tree_.fileWithText("file", "x");
+    path_ = tree_.path("file/krvane.ini");
     EXPECT_EQ(errorOf(at(3, 15, 10, 0)), "Unable to write to KRVANE.INI");
 }
 

@@ -1,13 +1,13 @@
 // The schedule tick without a timer: when the shown minute is due, the record of a timed scan,
 // and the failure policy that reports once and rests until the user changes the schedule.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "schedule/ScheduleTick.h"
 #include "support/SettingsExamples.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
@@ -95,14 +95,8 @@ TEST(ScheduleTickTest, FailedComputationAfterAScanRestsTheTicks) {
 
 class ScheduleTickFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-tick-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    test::TempTree tree_;
+    const fs::path folder_ = tree_.root();
 };
 
 TEST_F(ScheduleTickFileTest, TimedScanIsRecordedAsTheMinuteTextAndTheNextTimeShown) {

@@ -2,11 +2,8 @@
 // defaults of a first start, the list values, keys that do not read back, and the save's order,
 // placement and failures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +13,9 @@
 #include "settings/Options.h"
 #include "settings/OptionsLists.h"
 #include "settings/UserError.h"
+#include "support/FileText.h"
 #include "support/SettingsExamples.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
@@ -27,31 +26,16 @@ namespace fs = std::filesystem;
 
 class OptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-options-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = (folder_ / "krvane.ini").string();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    void writeFile(const std::string& text) const {
-        std::ofstream(file_, std::ios::binary) << text;
-    }
-    std::string fileText() const {
-        std::ifstream in(file_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void writeFile(const std::string& text) const { test::writeFileText(file_, text); }
+    std::string fileText() const { return test::readFileText(file_); }
     LoadedOptions load() const { return LoadSettings(SettingsAccess(file_), times_); }
     void save(const Options& options) const {
         SettingsAccess settings(file_);
         SaveSettings(settings, options, times_);
     }
 
-    fs::path folder_;
-    std::string file_;
+    test::TempTree tree_;
+    const std::string file_ = tree_.path("krvane.ini");
     RegionalSettings regional_ = unitedStates();
     FixedClock clock_{makeDateTime(1999, 6, 14, 9, 41, 27)};
     RegionalTimeOfDay times_{regional_, clock_};

@@ -1,7 +1,6 @@
 // The access object on real files: value forms, fresh reads, batches, atomic replacement and
 // writes that fail without harming the old file.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "settings/SettingsLock.h"
 #include "settings/UserError.h"
 #include "support/FileText.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
@@ -33,20 +33,9 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 
 class SettingsAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = folder_ / "krvane.ini";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
-    }
-
-    fs::path folder_;
-    fs::path file_;
+    korvane::test::TempTree tree_;
+    const fs::path folder_ = tree_.root();
+    const fs::path file_ = folder_ / "krvane.ini";
 };
 
 TEST_F(SettingsAccessTest, MissingFileGivesDefaultsAndFirstWriteCreatesFolders) {
@@ -355,14 +344,11 @@ TEST_F(SettingsAccessTest, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"krvane.ini"});
 }
 
-// The same on a full disk: a tiny tmpfs filled to the last byte (needs root to mount).
+// The same on a full disk: a small tmpfs filled to the last byte (needs root to mount).
 TEST_F(SettingsAccessTest, WriteOnAFullDiskFailsAndKeepsTheOldFile) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a tmpfs needs root";
-    const fs::path mountPoint = folder_ / "tiny";
-    fs::create_directory(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const fs::path mountPoint = tree_.mountSmallVolume("tiny");
+    if (mountPoint.empty()) {
+        GTEST_SKIP() << "mounting a memory filesystem is not allowed here";
     }
     const fs::path file = mountPoint / "krvane.ini";
     const std::string old = "[S]\nK=" + std::string(5000, 'o') + "\n";
@@ -381,7 +367,6 @@ TEST_F(SettingsAccessTest, WriteOnAFullDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(korvane::test::readFileText(file), old);
     EXPECT_EQ(namesIn(mountPoint),
               (std::vector<std::string>{"filler", "krvane.ini", "krvane.ini.lock"}));
-    ::umount(mountPoint.c_str());
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // Replays the writes of a first start and of the saves that follow a user's changes, key by key
 // and with each save as one batch, and compares the file with the expected text byte for byte.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,11 +10,10 @@
 #include "settings/WholeNumber.h"
 #include "support/FileText.h"
 #include "support/SettingsExamples.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The options as the main window's controls hold them.
 struct Options {
@@ -79,9 +76,8 @@ void save(const std::string& file, const Options& options, bool batched) {
 TEST(SettingsFileExampleTest, FirstStartAndSavesGiveTheExampleFile) {
     for (const bool batched : {false, true}) {
         SCOPED_TRACE(batched ? "each save batched" : "key by key");
-        std::string pattern = (fs::temp_directory_path() / "korvane-example-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        const std::string file = (fs::path(pattern) / "krvane.ini").string();
+        const korvane::test::TempTree tree;
+        const std::string file = tree.path("krvane.ini");
 
         // First start: the first-run step, then the next-scan computation records a last scan.
         {
@@ -124,7 +120,6 @@ TEST(SettingsFileExampleTest, FirstStartAndSavesGiveTheExampleFile) {
         // Saving again at once changes nothing.
         save(file, options, batched);
         EXPECT_EQ(korvane::test::readFileText(file), test::kExampleSettingsFile);
-        fs::remove_all(pattern);
     }
 }
 

@@ -8,7 +8,7 @@ namespace korvane::test {
 
 /// The file's bytes, or the empty text when it cannot be read.
 std::string readFileText(const std::filesystem::path& path);
-/// Replaces the file's bytes with the text.
+/// Replaces the file's bytes with the text, creating the file; throws when it cannot.
 void writeFileText(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace korvane::test

@@ -7,25 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "support/FileText.h"
 #include "support/TempTree.h"
 
 extern char** environ;
 
 namespace korvane::test {
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 ProgramResult runProgram(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment) {
@@ -73,8 +62,8 @@ ProgramResult runProgram(const std::vector<std::string>& argv,
 
     ProgramResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.out = readFileText(outPath);
+    result.err = readFileText(errPath);
     return result;
 }
 

@@ -1,8 +1,9 @@
-// A temporary folder tree for tests.
+// The temporary folder of a test.
 #include "support/TempTree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,31 +12,24 @@
 #include <stdexcept>
 #include <vector>
 
+#include "posix/MakeFolders.h"
+#include "posix/UniqueFd.h"
+#include "posix/WriteAll.h"
+
 namespace korvane::test {
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + std::to_string(errno));
+[[noreturn]] void fail(const std::string& what, int error = errno) {
+    throw std::runtime_error(what + ": " + std::to_string(error));
 }
 
 void makeParents(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-            fail("mkdir " + part);
-        }
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return;
     }
-}
-
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written <= 0) {
-            fail("write");
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int error = makeFolders(path.substr(0, slash), 0755)) {
+        fail("mkdir " + path, error);
     }
 }
 
@@ -86,6 +80,9 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
+    if (!mounted_.empty()) {
+        ::umount2(mounted_.c_str(), MNT_DETACH);
+    }
     removeTree(root_);
 }
 
@@ -95,29 +92,31 @@ std::string TempTree::path(const std::string& relative) const {
 
 std::string TempTree::folder(const std::string& relative) {
     const std::string full = path(relative);
-    makeParents(full + "/");
+    if (const int error = makeFolders(full, 0755)) {
+        fail("mkdir " + full, error);
+    }
     return full;
 }
 
 std::string TempTree::file(const std::string& relative, std::uint64_t size) {
     const std::string full = path(relative);
     makeParents(full);
-    const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    const UniqueFd fd(::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid() || ::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
         fail("create " + full);
     }
-    ::close(fd);
     return full;
 }
 
 std::string TempTree::fileWithText(const std::string& relative, const std::string& content) {
     const std::string full = file(relative, 0);
-    const int fd = ::open(full.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(full.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!fd.valid()) {
         fail("open " + full);
     }
-    writeAll(fd, content.data(), content.size());
-    ::close(fd);
+    if (const int error = writeAll(fd.get(), content)) {
+        fail("write " + full, error);
+    }
     return full;
 }
 
@@ -139,24 +138,34 @@ void TempTree::setMode(const std::string& relative, mode_t mode) {
 std::string TempTree::deepChain(const std::string& relative, const std::string& component,
                                 int levels, const std::string& fileName, std::uint64_t size) {
     std::string full = folder(relative) + "/";
-    int fd = ::open(full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int level = 0; level < levels && fd >= 0; ++level) {
-        ::mkdirat(fd, component.c_str(), 0755);
-        const int child = ::openat(fd, component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = child;
+    UniqueFd fd(::open(full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (int level = 0; level < levels && fd.valid(); ++level) {
+        ::mkdirat(fd.get(), component.c_str(), 0755);
+        fd = UniqueFd(::openat(fd.get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         full += component + "/";
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
         fail("deep chain");
     }
-    const int file = ::openat(fd, fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (file < 0 || ::ftruncate(file, static_cast<off_t>(size)) != 0) {
+    const UniqueFd file(::openat(fd.get(), fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (!file.valid() || ::ftruncate(file.get(), static_cast<off_t>(size)) != 0) {
         fail("deep file");
     }
-    ::close(file);
-    ::close(fd);
     return full;
+}
+
+std::string TempTree::mountSmallVolume(const std::string& relative) {
+    const std::string point = folder(relative);
+    if (!mounted_.empty() || ::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=4m") != 0) {
+        return {};
+    }
+    mounted_ = point;
+    return point;
+}
+
+bool entryExists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
 }
 
 int openDescriptorCount() {

@@ -1,5 +1,6 @@
-// A temporary folder tree for tests: files of chosen sizes, folders, symbolic links, modes and
-// chains deeper than PATH_MAX, all removed (without following links) when it goes away.
+// The temporary folder of a test: files of chosen sizes or texts, folders, symbolic links,
+// modes, chains deeper than PATH_MAX and a small mounted volume, all removed (without following
+// links) when it goes away.
 #pragma once
 
 #include <sys/types.h>
@@ -26,7 +27,7 @@ public:
     std::string folder(const std::string& relative);
     /// Creates a file of `size` bytes (parents created); returns its full path.
     std::string file(const std::string& relative, std::uint64_t size = 0);
-    /// Creates a file holding `content`; returns its full path.
+    /// Creates a file holding `content` (parents created); returns its full path.
     std::string fileWithText(const std::string& relative, const std::string& content);
     /// Creates a symbolic link at `relative` pointing to `target` (verbatim).
     std::string link(const std::string& relative, const std::string& target);
@@ -37,10 +38,17 @@ public:
     /// deepest folder's full path, ending in '/'.
     std::string deepChain(const std::string& relative, const std::string& component, int levels,
                           const std::string& fileName, std::uint64_t size);
+    /// Mounts a 4 MB memory filesystem on a new folder, unmounted with the tree; empty when
+    /// the process may not mount (the test then has nothing to check).
+    std::string mountSmallVolume(const std::string& relative);
 
 private:
     std::string root_;
+    std::string mounted_;
 };
+
+/// Whether anything is at the path, a dangling symbolic link included.
+bool entryExists(const std::string& path);
 
 /// The number of descriptors the process has open.
 int openDescriptorCount();

@@ -1,5 +1,5 @@
 // File operations for tests, recorded and optionally made to fail.
-#include "platform/fake/FakeFileOperations.h"
+#include "support/FakeFileOperations.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

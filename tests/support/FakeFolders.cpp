@@ -1,5 +1,5 @@
 // Well-known folders for tests, inside a base folder.
-#include "platform/fake/FakeFolders.h"
+#include "support/FakeFolders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

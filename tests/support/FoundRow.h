@@ -9,7 +9,7 @@
 
 #include "scan/FoundFile.h"
 
-namespace korvane::testing {
+namespace korvane::test {
 
 /// The row of root + "/" + relative; a missing file gives a row without identity.
 inline FoundFile foundRow(const std::string& root, const std::string& relative) {
@@ -28,4 +28,4 @@ inline FoundFile foundRow(const std::string& root, const std::string& relative) 
     return row;
 }
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

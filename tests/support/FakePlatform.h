@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/fake/FakeFileOperations.h"
-#include "platform/fake/FakeFolders.h"
-#include "platform/fake/FakeVolumes.h"
+#include "support/FakeFileOperations.h"
+#include "support/FakeFolders.h"
+#include "support/FakeVolumes.h"
 
 namespace korvane {
 

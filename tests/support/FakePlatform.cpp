@@ -1,5 +1,5 @@
 // A whole fake platform over a temporary folder.
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <memory>
 

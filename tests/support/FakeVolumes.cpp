@@ -1,5 +1,5 @@
 // Drives for tests, mapped to folders.
-#include "platform/fake/FakeVolumes.h"
+#include "support/FakeVolumes.h"
 
 #include <cctype>
 #include <utility>

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,14 +224,11 @@ TEST(FileFinderDepthTest, StopsDescendingBelowTheDepthCap) {
 TEST(FileFinderMountTest, NeverEntersAnotherFilesystem) {
     TempTree tree;
     tree.file("here.tmp");
-    const std::string mountPoint = tree.folder("mnt");
-    if (::mount("korvane-test", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    if (tree.mountSmallVolume("mnt").empty()) {
+        GTEST_SKIP() << "mounting a memory filesystem is not allowed here";
     }
-    const int fd = ::open((mountPoint + "/there.tmp").c_str(), O_CREAT | O_WRONLY, 0644);
-    ::close(fd);
+    tree.file("mnt/there.tmp");
     const std::vector<Found> found = find(tree.root(), "*.tmp");
-    ::umount(mountPoint.c_str());
     EXPECT_EQ(paths(found), std::vector<std::string>{tree.path("here.tmp")});
 }
 

@@ -14,6 +14,7 @@
 
 #include "posix/Locations.h"
 #include "scan/FileFinder.h"
+#include "scan/RowStore.h"
 #include "scan/WildcardPattern.h"
 #include "settings/WholeNumber.h"
 
@@ -72,30 +73,30 @@ public:
         if (!firstStatus.empty()) {
             sink_.status(firstStatus);
         }
-        held_.assign(patterns.size() - 1, {});
+        held_ = RowStore(patterns.size() - 1);
         lastSerial_ = 0;
         const bool complete =
             findFilesForPatterns(startingFolder(folder), patterns, *this, options);
         flush();
         if (!complete) {
-            held_.clear();
+            held_ = RowStore();
             return false;
         }
         for (std::size_t index = 1; index < patterns.size(); ++index) {
             sink_.status("Scanning: " + patterns[index].text());
             if (stopRequested()) {
-                held_.clear();
+                held_ = RowStore();
                 return false;
             }
-            std::vector<FoundFile>& rows = held_[index - 1];
-            for (const FoundFile& row : rows) {
-                count(row);
-            }
-            if (!rows.empty()) {
-                sink_.rowsFound(std::move(rows));
+            while (!held_.empty(index - 1)) {
+                std::vector<FoundFile> batch = held_.takeFront(kBatchRows, index - 1);
+                for (const FoundFile& row : batch) {
+                    count(row);
+                }
+                sink_.rowsFound(std::move(batch));
             }
         }
-        held_.clear();
+        held_ = RowStore();
         return true;
     }
 
@@ -140,21 +141,20 @@ public:
             directory_ = std::make_shared<const std::string>(directory);
             lastSerial_ = record.folderSerial;
         }
-        FoundFile row{directory_,
-                      std::string(record.name),
-                      record.size,
-                      disposal_,
-                      static_cast<std::uint32_t>(record.rootLength),
-                      record.device,
-                      record.inode};
+        const auto rootLength = static_cast<std::uint32_t>(record.rootLength);
         if (patternIndex == 0) {
+            FoundFile row{directory_,  std::string(record.name),
+                          record.size, disposal_,
+                          rootLength,  record.device,
+                          record.inode};
             count(row);
             batch_.push_back(std::move(row));
             if (batch_.size() >= kBatchRows) {
                 flush();
             }
         } else {
-            held_[patternIndex - 1].push_back(std::move(row));
+            held_.add(patternIndex - 1, directory_, record.name, record.size, disposal_, rootLength,
+                      record.device, record.inode);
         }
         return !stopRequested();
     }
@@ -191,7 +191,8 @@ private:
     const std::stop_token stop_;
     ScanOutcome outcome_;
     std::vector<FoundFile> batch_;
-    std::vector<std::vector<FoundFile>> held_;
+    // The rows of the later patterns until the walk ends, kept compactly, a lane each.
+    RowStore held_;
     std::shared_ptr<const std::string> directory_;
     std::uint64_t lastSerial_ = 0;
     Clock::time_point lastFlush_ = Clock::now();

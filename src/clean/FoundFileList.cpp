@@ -1,6 +1,7 @@
 #include "clean/FoundFileList.h"
 
 #include <charconv>
+#include <istream>
 #include <memory>
 
 namespace korvane {
@@ -170,49 +171,86 @@ std::string writeFoundFileList(const std::vector<FoundFile>& rows) {
     return text + foundFileListTrailer(rows.size());
 }
 
-FoundFileListReading readFoundFileList(std::string_view text) {
-    FoundFileListReading reading;
-    auto refuse = [&](std::string why) {
-        reading.rows.clear();
-        reading.error = std::move(why);
-        return reading;
-    };
-    if (!text.starts_with(kFoundFileListMagic) ||
-        text.substr(kFoundFileListMagic.size(), 1) != "\n") {
-        if (text.starts_with("korvane found files ")) {
-            return refuse("it is a list of another version");
+namespace {
+
+// The next line of a list without its newline, and whether a newline ended it; false once
+// nothing is left.
+using NextLine = std::function<bool(std::string_view& line, bool& ended)>;
+
+// Reads a list line by line, handing over each row as it is read; returns why the list is
+// refused, or nothing.
+std::string readLines(const NextLine& next, const std::function<void(FoundFile&&)>& take) {
+    std::string_view line;
+    bool ended = false;
+    if (!next(line, ended) || line != kFoundFileListMagic || !ended) {
+        if (line.starts_with("korvane found files ")) {
+            return "it is a list of another version";
         }
-        return refuse("it is not a list of found files");
+        return "it is not a list of found files";
     }
-    text.remove_prefix(kFoundFileListMagic.size() + 1);
     std::shared_ptr<const std::string> lastDirectory;
     std::size_t lineNumber = 1;
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        if (newline == std::string_view::npos) {
-            return refuse("it is cut short");
+    std::size_t rows = 0;
+    while (next(line, ended)) {
+        if (!ended) {
+            return "it is cut short";
         }
-        const std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline + 1);
         ++lineNumber;
         if (line.starts_with(kTrailerStart)) {
             std::size_t count = 0;
-            if (!readNumber(line.substr(kTrailerStart.size()), count) || !text.empty()) {
-                return refuse("its last line is damaged");
+            const bool counted = readNumber(line.substr(kTrailerStart.size()), count);
+            if (!counted || next(line, ended)) {
+                return "its last line is damaged";
             }
-            if (count != reading.rows.size()) {
-                return refuse("it holds " + std::to_string(reading.rows.size()) +
-                              " rows where its last line says " + std::to_string(count));
+            if (count != rows) {
+                return "it holds " + std::to_string(rows) + " rows where its last line says " +
+                       std::to_string(count);
             }
-            return reading;
+            return {};
         }
         FoundFile row;
-        if (const std::string why = readRow(line, row, lastDirectory); !why.empty()) {
-            return refuse("line " + std::to_string(lineNumber) + ": " + why);
+        if (std::string why = readRow(line, row, lastDirectory); !why.empty()) {
+            return "line " + std::to_string(lineNumber) + ": " + why;
         }
-        reading.rows.push_back(std::move(row));
+        take(std::move(row));
+        ++rows;
     }
-    return refuse("it is cut short");
+    return "it is cut short";
+}
+
+}  // namespace
+
+FoundFileListReading readFoundFileList(std::string_view text) {
+    FoundFileListReading reading;
+    const NextLine next = [&text](std::string_view& line, bool& ended) {
+        if (text.empty()) {
+            return false;
+        }
+        const std::size_t newline = text.find('\n');
+        ended = newline != std::string_view::npos;
+        line = text.substr(0, newline);
+        text.remove_prefix(ended ? newline + 1 : text.size());
+        return true;
+    };
+    reading.error =
+        readLines(next, [&](FoundFile&& row) { reading.rows.push_back(std::move(row)); });
+    if (!reading.error.empty()) {
+        reading.rows.clear();
+    }
+    return reading;
+}
+
+std::string readFoundFileList(std::istream& in, const std::function<void(FoundFile&&)>& row) {
+    std::string buffer;
+    const NextLine next = [&](std::string_view& line, bool& ended) {
+        if (!std::getline(in, buffer)) {
+            return false;
+        }
+        ended = !in.eof();
+        line = buffer;
+        return true;
+    };
+    return readLines(next, row);
 }
 
 }  // namespace korvane

@@ -12,6 +12,8 @@
 // TAB, a newline and every other control byte written as \\, \t, \n and \xHH.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +42,10 @@ struct FoundFileListReading {
     std::string error;  ///< empty when the list was read whole
 };
 FoundFileListReading readFoundFileList(std::string_view text);
+
+/// Reads a list from the stream line by line, handing each row over as it is read; returns why
+/// the list is refused (the rows handed over before then do not count), empty when it was read
+/// whole. A stream that fails to read reads as a list cut short.
+std::string readFoundFileList(std::istream& in, const std::function<void(FoundFile&&)>& row);
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "clean/FoundFileList.h"
 
@@ -49,6 +50,10 @@ TEST(FoundFileListTest, KeepsEveryByteOfEveryRow) {
     // Rows of one folder share its text, as a scan's do.
     EXPECT_EQ(reading.rows[1].directory, reading.rows[2].directory);
     EXPECT_EQ(readFoundFileList(writeFoundFileList({})).error, "");
+    std::istringstream stream(text);
+    std::vector<std::string> names;
+    EXPECT_EQ(readFoundFileList(stream, [&](FoundFile&& file) { names.push_back(file.name); }), "");
+    EXPECT_EQ(names.size(), rows.size());
 }
 
 TEST(FoundFileListTest, RefusesAListThatIsNotWhole) {
@@ -82,6 +87,9 @@ TEST(FoundFileListTest, RefusesAListThatIsNotWhole) {
         const FoundFileListReading reading = readFoundFileList(c.text);
         EXPECT_NE(reading.error.find(c.reason), std::string::npos) << reading.error;
         EXPECT_TRUE(reading.rows.empty());
+        // Read from a stream, line by line, the same.
+        std::istringstream stream(c.text);
+        EXPECT_EQ(readFoundFileList(stream, [](FoundFile&&) {}), reading.error);
     }
 }
 

@@ -65,6 +65,27 @@ TEST_F(CleanCommandTest, DeletesOnlyTheFoundFilesWhenTheKeyIsMissing) {
     EXPECT_FALSE(test::entryExists(tree.path("home/data/Trash")));
 }
 
+TEST_F(CleanCommandTest, DeletesEveryMatchOfAFolderReadInManyParts) {
+    // Long names, so the folder takes several reads; deletion runs while the scan goes on.
+    const std::string padding(60, 'p');
+    for (int i = 0; i < 3000; ++i) {
+        tree.file("junk/big/" + std::to_string(i) + padding + (i % 5 == 0 ? ".txt" : ".tmp"));
+    }
+    const ProgramResult result = clean({"--pattern", "*.tmp", "--pattern", "1*", junk});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::size_t left = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const bool stays = i % 5 == 0 && std::to_string(i)[0] != '1';
+        const bool there = test::entryExists(
+            tree.path("junk/big/" + std::to_string(i) + padding + (i % 5 == 0 ? ".txt" : ".tmp")));
+        EXPECT_EQ(there, stays) << i;
+        left += there ? 1 : 0;
+    }
+    EXPECT_EQ(left, 378u);
+    EXPECT_FALSE(test::entryExists(first));
+    EXPECT_TRUE(test::entryExists(kept));
+}
+
 TEST_F(CleanCommandTest, TrashesWithOptionTwo) {
     setDeleteOption("2");
     const ProgramResult result = clean({"--pattern", "*.tmp", junk});

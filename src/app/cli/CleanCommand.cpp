@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/cli/CleaningSink.h"
 #include "app/cli/CliCommands.h"
 #include "app/cli/RowPrinter.h"
 #include "app/cli/ScanCommandLine.h"
-#include "app/cli/TextEscape.h"
-#include "clean/Disposal.h"
 #include "clean/FoundFileList.h"
 #include "platform/Platform.h"
+#include "scan/RowStore.h"
 #include "scan/ScanRun.h"
 #include "settings/DeleteOption.h"
 #include "settings/SettingsAccess.h"
@@ -25,59 +25,52 @@
 namespace korvane::cli {
 namespace {
 
-// The rows of a saved list; throws UserError when it cannot be read or is not a whole list.
-std::vector<FoundFile> readList(const std::string& path) {
+constexpr std::size_t kListBatch = 512;
+
+// The rows of a saved list, kept compactly until the whole list has been read; throws
+// UserError when it cannot be read or is not a whole list.
+RowStore readList(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw UserError("cannot read " + path + ": " + std::strerror(errno));
     }
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    RowStore rows;
+    const std::string error = readFoundFileList(file, [&](FoundFile&& row) { rows.add(row); });
     if (file.bad()) {
         throw UserError("cannot read " + path + ": " + std::strerror(errno));
     }
-    FoundFileListReading reading = readFoundFileList(text);
-    if (!reading.error.empty()) {
-        throw UserError(path + " is refused, nothing was disposed of: " + reading.error);
+    if (!error.empty()) {
+        throw UserError(path + " is refused, nothing was disposed of: " + error);
     }
-    return std::move(reading.rows);
+    return rows;
 }
 
 }  // namespace
 
 int runClean(const Context& context, const CleanCommandOptions& options) {
     try {
-        const std::vector<FoundFile> rows = options.fromList.empty()
-                                                ? runScanRequest(context, options.scan)
-                                                : readList(options.fromList);
         RowPrinter printer(context.out, options.format);
-        if (options.dryRun) {
-            std::uint64_t total = 0;
-            for (const FoundFile& row : rows) {
-                printer.print(row);
-                total += row.kilobytes();
-            }
-            printer.finish(totalFilesText(total));
-            return context.out ? kExitOk : kExitFailed;
-        }
-
         Platform platform = createSystemPlatform();
-        const std::string folder =
-            options.folder.empty() ? platform.folders->movedFilesFolder() : options.folder;
-        // For scripts, the rows of the files disposed of, as each goes; people read the total.
-        const auto printDisposed = [&](const DisposalItem& item, const DisposalOutcome& outcome) {
-            if (options.format != RowFormat::Text && outcome.disposedOf()) {
-                printer.print(item.file);
-            }
-        };
-        const DisposalResult result =
-            disposeOf(cleanAllItems(rows), readDeleteOption(SettingsAccess(context.settingsFile)),
-                      folder, *platform.files, {}, printDisposed);
-        for (const DisposalFailure& failure : result.failures) {
-            context.err << escapeText(failure.path) << "\t" << failure.reason << "\n";
+        std::optional<CleaningSink> sink;
+        if (options.dryRun) {
+            sink.emplace(printer);
+        } else {
+            std::string folder =
+                options.folder.empty() ? platform.folders->movedFilesFolder() : options.folder;
+            sink.emplace(printer, options.format != RowFormat::Text, context.err,
+                         readDeleteOption(SettingsAccess(context.settingsFile)), std::move(folder),
+                         *platform.files);
         }
-        printer.finish(result.statusText());
-        return result.failures.empty() && context.out ? kExitOk : kExitFailed;
+        if (options.fromList.empty()) {
+            runScanRequest(context, options.scan, *sink);
+        } else {
+            RowStore rows = readList(options.fromList);
+            while (!rows.empty()) {
+                sink->rowsFound(rows.takeFront(kListBatch));
+            }
+        }
+        const bool everyFileDisposed = sink->finish();
+        return everyFileDisposed && context.out ? kExitOk : kExitFailed;
     } catch (const UserError& error) {
         context.err << "korvane-cli: " << error.what() << "\n";
         return kExitFailed;

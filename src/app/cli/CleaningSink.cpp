@@ -1,0 +1,47 @@
+#include "app/cli/CleaningSink.h"
+
+#include <utility>
+
+#include "app/cli/TextEscape.h"
+#include "clean/Disposal.h"
+
+namespace korvane::cli {
+
+CleaningSink::CleaningSink(RowPrinter& printer) : printer_(printer) {}
+
+CleaningSink::CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream& err,
+                           DeleteOption option, std::string folder, FileOperations& files)
+    : printer_(printer) {
+    clean_.emplace(
+        option, std::move(folder), files,
+        [this, printDisposed, &err](const FoundFile& row, const DisposalOutcome& outcome) {
+            if (outcome.disposedOf() && printDisposed) {
+                printer_.print(row);
+            } else if (!outcome.rowLeaves()) {
+                err << escapeText(row.path()) << "\t" << outcome.reason() << "\n";
+            }
+        });
+}
+
+void CleaningSink::rowsFound(std::vector<FoundFile>&& rows) {
+    if (clean_) {
+        clean_->add(std::move(rows));
+        return;
+    }
+    for (const FoundFile& row : rows) {
+        printer_.print(row);
+        listedKilobytes_ += row.kilobytes();
+    }
+}
+
+bool CleaningSink::finish() {
+    if (!clean_) {
+        printer_.finish(totalFilesText(listedKilobytes_));
+        return true;
+    }
+    clean_->finish();
+    printer_.finish(spaceCleanedText(clean_->kilobytesCleaned()));
+    return clean_->everyFileDisposed();
+}
+
+}  // namespace korvane::cli

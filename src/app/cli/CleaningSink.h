@@ -1,0 +1,40 @@
+// The rows of korvane-cli clean as they come from the scan or the saved list: printed for a dry
+// run, or handed to a running clean that disposes of them in list order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/RowPrinter.h"
+#include "clean/RunningClean.h"
+#include "scan/ScanRun.h"
+
+namespace korvane::cli {
+
+class CleaningSink : public ScanSink {
+public:
+    /// A dry run: every row printed, then the total.
+    explicit CleaningSink(RowPrinter& printer);
+    /// A clean by `option` (`folder` for a move): the rows of the files disposed of are
+    /// printed when `printDisposed`, the files that stay go to `err` with the reason.
+    CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream& err, DeleteOption option,
+                 std::string folder, FileOperations& files);
+
+    void status(const std::string&) override {}
+    void rowsFound(std::vector<FoundFile>&& rows) override;
+
+    /// After the last row: disposes of the rows still waiting and ends the output with the
+    /// total ("Total Files: ..." or "Space Cleaned: ..."). Returns whether every found file
+    /// was disposed of.
+    bool finish();
+
+private:
+    RowPrinter& printer_;
+    std::optional<RunningClean> clean_;  // none for a dry run
+    std::uint64_t listedKilobytes_ = 0;
+};
+
+}  // namespace korvane::cli

@@ -1,0 +1,58 @@
+#include "clean/RunningClean.h"
+
+#include <utility>
+
+namespace korvane {
+namespace {
+
+constexpr std::size_t kDisposalBatch = 512;
+
+}  // namespace
+
+RunningClean::RunningClean(DeleteOption option, std::string folder, FileOperations& files,
+                           OutcomeSink told)
+    : option_(option), folder_(std::move(folder)), files_(files), told_(std::move(told)) {}
+
+void RunningClean::add(std::vector<FoundFile>&& rows) {
+    if (option_ != DeleteOption::Delete) {
+        for (const FoundFile& row : rows) {
+            kept_.add(row);
+        }
+        return;
+    }
+    for (FoundFile& row : rows) {
+        if (!lastFolder_.empty() && lastFolder_.back().directory != row.directory) {
+            dispose(lastFolder_);
+            lastFolder_.clear();
+        }
+        lastFolder_.push_back(std::move(row));
+    }
+}
+
+void RunningClean::dispose(const std::vector<FoundFile>& rows) {
+    if (!session_ && !rows.empty()) {
+        session_ = files_.startDisposal(option_, folder_);
+    }
+    for (const FoundFile& row : rows) {
+        const DisposalOutcome outcome = session_->dispose(row);
+        if (outcome.disposedOf()) {
+            kilobytes_ += row.kilobytes();
+        } else if (!outcome.rowLeaves()) {
+            everyFileDisposed_ = false;
+        }
+        if (told_) {
+            told_(row, outcome);
+        }
+    }
+}
+
+void RunningClean::finish() {
+    dispose(lastFolder_);
+    lastFolder_ = {};
+    while (!kept_.empty()) {
+        dispose(kept_.takeFront(kDisposalBatch));
+    }
+    session_.reset();
+}
+
+}  // namespace korvane

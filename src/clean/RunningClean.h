@@ -1,0 +1,56 @@
+// A clean fed the rows of a scan in list order while the scan goes on, disposing of them in
+// that order with one session. Deletion disposes of a folder's rows once rows of another folder
+// come (the walk has read that folder whole by then, so no entry goes from a folder being
+// read), and memory does not grow with the rows. A move or the Trash puts files where the walk
+// may still look (a folder for moved files inside the tree, a trash below a walked folder), and
+// the walk would find them again: their rows are kept compactly and disposed of at the end.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileOperations.h"
+#include "scan/RowStore.h"
+
+namespace korvane {
+
+class RunningClean {
+public:
+    /// Told what became of each file, in list order.
+    using OutcomeSink = std::function<void(const FoundFile& row, const DisposalOutcome& outcome)>;
+
+    /// A clean by `option`; `folder` is the target of MoveToFolder.
+    RunningClean(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told);
+
+    /// The next rows of the list.
+    void add(std::vector<FoundFile>&& rows);
+
+    /// After the last row: disposes of the rows still waiting and ends the session, which
+    /// closes the folders it opened.
+    void finish();
+
+    /// The sum of the disposed rows' kilobytes.
+    std::uint64_t kilobytesCleaned() const { return kilobytes_; }
+    /// Whether no file stayed.
+    bool everyFileDisposed() const { return everyFileDisposed_; }
+
+private:
+    void dispose(const std::vector<FoundFile>& rows);
+
+    const DeleteOption option_;
+    const std::string folder_;
+    FileOperations& files_;
+    const OutcomeSink told_;
+    std::unique_ptr<DisposalSession> session_;
+    // Deletion: the rows of the last folder, which the walk may still be reading.
+    std::vector<FoundFile> lastFolder_;
+    // A move or the Trash: every row until the end.
+    RowStore kept_;
+    std::uint64_t kilobytes_ = 0;
+    bool everyFileDisposed_ = true;
+};
+
+}  // namespace korvane

@@ -82,6 +82,11 @@ struct FinderOptions {
     /// When set, only this user's files are reported and only this user's folders below the
     /// starting folder are entered (a folder of another user is never read).
     std::optional<std::uint32_t> owner;
+    /// The threads that read folders ahead of the walk, started at its first subfolder; none:
+    /// as many as suit the machine, started when the walk has run for a moment; 0: the walk
+    /// reads every folder itself. The visitor is called on the walk's thread alone, with the
+    /// same calls in the same order whatever the readers.
+    std::optional<unsigned> readers;
 };
 
 /// One walk of `directory` (rules of FindFiles) that gives, for each pattern, exactly the

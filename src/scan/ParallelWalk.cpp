@@ -1,0 +1,252 @@
+// The read-ahead walk. The walk's thread goes through the tree in the single-thread walk's
+// order; a folder a reader has read is handed over whole, one that no reader took is read by
+// the walk itself, and one larger than the read-ahead bound is finished by the walk.
+#include "scan/ParallelWalk.h"
+
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "scan/FolderEntries.h"
+
+namespace korvane {
+
+ParallelWalk::~ParallelWalk() {
+    {
+        const Lock lock(mutex_);
+        stopping_ = true;
+    }
+    wakeAllReaders();
+    for (std::thread& reader : readers_) {
+        reader.join();
+    }
+}
+
+bool ParallelWalk::walk(std::string& path, UniqueFd folder, ino_t inode) {
+    auto root = std::make_unique<AheadFolder>();
+    root->fd = std::move(folder);
+    root->inode = inode;
+    tree_.emplace(std::move(root), kReadAheadFolders);
+    return walkFolder(tree_->root(), path, true);
+}
+
+bool ParallelWalk::openYourself(AheadFolder& folder) {
+    std::optional<OpenedFolder> opened =
+        rules_.openSubfolder(folder.parent->fd.get(), folder.name());
+    const Lock lock(mutex_);
+    if (!opened || folder.parent->isSelfOrAbove(opened->inode)) {
+        tree_->finishReading(folder, AheadFolder::State::Skipped, false);
+        return false;
+    }
+    folder.fd = std::move(opened->fd);
+    folder.inode = opened->inode;
+    return true;
+}
+
+void ParallelWalk::awaitReader(const AheadFolder& folder, Lock& lock) {
+    awaited_ = &folder;
+    walkWake_.wait(lock,
+                   [&] { return folder.state != AheadFolder::State::Reading || readerFailure_; });
+    awaited_ = nullptr;
+    rethrowReaderFailure();
+}
+
+void ParallelWalk::rethrowReaderFailure() {
+    if (readerFailure_) {
+        std::rethrow_exception(readerFailure_);
+    }
+}
+
+bool ParallelWalk::reportListedFiles(AheadFolder& folder, const std::string& path,
+                                     std::uint64_t serial) {
+    FolderListing& listing = folder.listing;
+    for (const ListedFile& file : listing.files) {
+        const std::string_view name(listing.fileNames.data() + file.nameOffset, file.nameLength);
+        const std::span<const std::uint32_t> matched(
+            listing.matchedPatterns.data() + file.matchedOffset, file.matchedCount);
+        if (!rules_.report(visitor_, path, name, matched, file.facts, serial)) {
+            return false;
+        }
+    }
+    listing.files = {};
+    listing.fileNames = {};
+    listing.matchedPatterns = {};
+    return true;
+}
+
+bool ParallelWalk::readRest(AheadFolder& folder, const std::string& path, std::uint64_t serial) {
+    FolderListing& listing = folder.listing;
+    std::size_t subfolderCount = 0;
+    const EntriesEnd end = readFolderEntries(
+        folder.fd.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_,
+        folder.depth < kMaxFolderDepth,
+        [&](const char* name, std::span<const std::uint32_t> matched,
+            const MatchedFileFacts& facts) {
+            return rules_.report(visitor_, path, name, matched, facts, serial);
+        },
+        [&](const char* name, std::size_t length) {
+            listing.subfolderNames.append(name, length + 1);
+            ++subfolderCount;
+        });
+    if (end == EntriesEnd::Stopped) {
+        return false;
+    }
+    const Lock lock(mutex_);
+    listing.subfolderCount += subfolderCount;
+    tree_->finishReading(folder, AheadFolder::State::Read, true);
+    return true;
+}
+
+bool ParallelWalk::walkFolder(AheadFolder& folder, std::string& path, bool readItYourself) {
+    if (readItYourself) {
+        if (folder.parent != nullptr && !openYourself(folder)) {
+            return true;
+        }
+    } else {
+        Lock lock(mutex_);
+        awaitReader(folder, lock);
+        if (folder.state == AheadFolder::State::Skipped) {
+            return true;
+        }
+    }
+    const std::uint64_t serial = ++folderSerial_;
+    if (!visitor_.enteringFolder(path) || !reportListedFiles(folder, path, serial) ||
+        (!folder.complete && !readRest(folder, path, serial))) {
+        return false;
+    }
+    if (readers_.empty() && readerCount_ > 0 && folder.listing.subfolderCount > 0 &&
+        std::chrono::steady_clock::now() >= readersDue_) {
+        startReaders();
+    }
+
+    const std::size_t length = path.size();
+    bool leaving = false;  // the walk is in the subfolder it has just walked
+    for (;;) {
+        bool readChildYourself = false;
+        AheadFolder* child = nullptr;
+        {
+            const Lock lock(mutex_);
+            rethrowReaderFailure();
+            if (leaving) {
+                tree_->leaveCurrent();
+            }
+            child = tree_->enterNextSubfolder(readChildYourself);
+            wakeReaders();
+        }
+        if (child == nullptr) {
+            return true;
+        }
+        path.append(child->name());
+        path.push_back('/');
+        if (!walkFolder(*child, path, readChildYourself)) {
+            return false;
+        }
+        path.resize(length);
+        leaving = true;
+    }
+}
+
+void ParallelWalk::startReaders() {
+    try {
+        for (unsigned index = 0; index < readerCount_; ++index) {
+            readers_.emplace_back(&ParallelWalk::readerLoop, this);
+        }
+    } catch (const std::system_error&) {
+        // Fewer readers: the walk reads what no reader takes.
+    }
+    const Lock lock(mutex_);
+    wakeReaders();
+}
+
+void ParallelWalk::wakeReaders() {
+    if (waitingForNames_ > 0 && tree_->unmade() > 0 && tree_->hasRoom()) {
+        --waitingForNames_;
+        namesWake_.notify_one();
+    }
+    if (waitingForRoom_ > 0 && tree_->roomIsAmple()) {
+        waitingForRoom_ = 0;
+        roomWake_.notify_all();
+    }
+}
+
+void ParallelWalk::wakeAllReaders() {
+    namesWake_.notify_all();
+    roomWake_.notify_all();
+}
+
+void ParallelWalk::readerLoop() {
+    std::vector<char> buffer;
+    std::optional<PatternMatcher> matcher;
+    Lock lock(mutex_);
+    try {
+        buffer.resize(kReadAheadBytes);
+        matcher.emplace(rules_.patterns());
+        while (!stopping_) {
+            AheadFolder* folder = tree_->claimNext();
+            if (folder == nullptr) {
+                if (tree_->idleReason() == ReadAheadTree::Idle::AtLimit) {
+                    ++waitingForRoom_;
+                    roomWake_.wait(lock);
+                } else {
+                    ++waitingForNames_;
+                    namesWake_.wait(lock);
+                }
+                continue;
+            }
+            wakeReaders();
+            lock.unlock();
+            const ReadOutcome outcome = readAhead(*folder, buffer, *matcher);
+            lock.lock();
+            tree_->finishReading(*folder, outcome.state, outcome.complete);
+            if (awaited_ == folder) {
+                walkWake_.notify_one();
+            }
+            wakeReaders();
+        }
+    } catch (...) {
+        if (!lock.owns_lock()) {
+            lock.lock();
+        }
+        if (!readerFailure_) {
+            readerFailure_ = std::current_exception();
+        }
+        stopping_ = true;
+        wakeAllReaders();
+        walkWake_.notify_one();
+    }
+}
+
+ParallelWalk::ReadOutcome ParallelWalk::readAhead(AheadFolder& folder, std::vector<char>& buffer,
+                                                  PatternMatcher& matcher) {
+    std::optional<OpenedFolder> opened =
+        rules_.openSubfolder(folder.parent->fd.get(), folder.name());
+    if (!opened || folder.parent->isSelfOrAbove(opened->inode)) {
+        return {AheadFolder::State::Skipped, false};
+    }
+    folder.fd = std::move(opened->fd);
+    folder.inode = opened->inode;
+    FolderListing& listing = folder.listing;
+    const EntriesEnd end = readFolderEntries(
+        folder.fd.get(), buffer, kReadAheadBytes, rules_, matcher, folder.depth < kMaxFolderDepth,
+        [&](const char* name, std::span<const std::uint32_t> matched,
+            const MatchedFileFacts& facts) {
+            const std::size_t length = std::char_traits<char>::length(name);
+            listing.files.push_back({listing.fileNames.size(), length,
+                                     listing.matchedPatterns.size(), matched.size(), facts});
+            listing.fileNames.append(name, length + 1);
+            listing.matchedPatterns.insert(listing.matchedPatterns.end(), matched.begin(),
+                                           matched.end());
+            return !stopping_.load(std::memory_order_relaxed);
+        },
+        [&](const char* name, std::size_t length) {
+            listing.subfolderNames.append(name, length + 1);
+            ++listing.subfolderCount;
+        });
+    const bool complete = end == EntriesEnd::Complete;
+    if (complete && listing.subfolderCount == 0) {
+        folder.fd.reset();  // no subfolder will be opened from it
+    }
+    return {AheadFolder::State::Read, complete};
+}
+
+}  // namespace korvane

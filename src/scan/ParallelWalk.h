@@ -1,0 +1,108 @@
+// The finder's walk with readers: threads that open and read the folders the walk will enter
+// next, while the walk itself, on the calling thread, hands the visitor exactly the calls of the
+// single-thread walk in the same order. Folders are opened relative to their parent's
+// descriptor as there, with the same rules.
+//
+// What is read ahead is bounded whatever the tree: at most kReadAheadFolders folders below the
+// walk's path hold a node, each with what less than twice kReadAheadBytes of its entries give
+// (the walk reads the rest of a larger folder itself) and at most one descriptor; each reader
+// has one buffer of kReadAheadBytes. That is at most 4 MB and 128 descriptors besides the walk's
+// own path, which holds what the single-thread walk holds.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "posix/UniqueFd.h"
+#include "scan/FileFinder.h"
+#include "scan/PatternMatcher.h"
+#include "scan/ReadAheadTree.h"
+#include "scan/WalkRules.h"
+
+namespace korvane {
+
+inline constexpr std::size_t kReadAheadFolders = 128;
+inline constexpr std::size_t kReadAheadBytes = 16 * 1024;
+
+class ParallelWalk {
+public:
+    /// `readers` threads are started once the walk has run for `readersAfter` and has a
+    /// subfolder to enter; until then the walk reads every folder itself.
+    ParallelWalk(const WalkRules& rules, FinderVisitor& visitor, unsigned readers,
+                 std::chrono::steady_clock::duration readersAfter)
+        : rules_(rules),
+          visitor_(visitor),
+          matcher_(rules.patterns()),
+          readerCount_(readers),
+          readersDue_(std::chrono::steady_clock::now() + readersAfter) {}
+    /// Stops the readers and waits for them; every descriptor of the walk is closed.
+    ~ParallelWalk();
+    ParallelWalk(const ParallelWalk&) = delete;
+    ParallelWalk& operator=(const ParallelWalk&) = delete;
+
+    /// Walks the starting folder open on `folder`, whose path text is `path` (ending in '/').
+    /// False when the visitor stopped the walk; an exception in a reader is thrown here.
+    bool walk(std::string& path, UniqueFd folder, ino_t inode);
+
+private:
+    using Lock = std::unique_lock<std::mutex>;
+
+    bool walkFolder(AheadFolder& folder, std::string& path, bool readItYourself);
+    /// Opens a folder that no reader took; false when it is not to be entered.
+    bool openYourself(AheadFolder& folder);
+    /// Waits until a reader is done with `folder`.
+    void awaitReader(const AheadFolder& folder, Lock& lock);
+    bool reportListedFiles(AheadFolder& folder, const std::string& path, std::uint64_t serial);
+    /// Reads the rest of `folder` on the walk's thread, handing its files to the visitor as
+    /// they come. False when the visitor stopped.
+    bool readRest(AheadFolder& folder, const std::string& path, std::uint64_t serial);
+
+    void startReaders();
+    void readerLoop();
+    struct ReadOutcome {
+        AheadFolder::State state;
+        bool complete;
+    };
+    /// A reader's work on one folder: opens and reads it, up to the read-ahead bound.
+    ReadOutcome readAhead(AheadFolder& folder, std::vector<char>& buffer, PatternMatcher& matcher);
+    /// Wakes the idle readers that have a folder to take.
+    void wakeReaders();
+    void wakeAllReaders();
+    void rethrowReaderFailure();
+
+    const WalkRules& rules_;
+    FinderVisitor& visitor_;
+    /// The walk's own matcher; each reader has one of its own.
+    PatternMatcher matcher_;
+    const unsigned readerCount_;
+    const std::chrono::steady_clock::time_point readersDue_;
+    std::uint64_t folderSerial_ = 0;
+    /// The buffer of the folders the walk reads itself.
+    std::vector<char> entries_ = std::vector<char>(64 * 1024);
+
+    std::mutex mutex_;
+    std::condition_variable namesWake_;
+    std::condition_variable roomWake_;
+    std::condition_variable walkWake_;
+    std::atomic<bool> stopping_ = false;
+    std::exception_ptr readerFailure_;
+    const AheadFolder* awaited_ = nullptr;
+    /// Readers waiting for folders to read and for room ahead of the walk, not yet woken.
+    unsigned waitingForNames_ = 0;
+    unsigned waitingForRoom_ = 0;
+    std::optional<ReadAheadTree> tree_;
+    std::vector<std::thread> readers_;
+};
+
+}  // namespace korvane

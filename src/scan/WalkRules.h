@@ -1,0 +1,77 @@
+// The rules every walk of the finder applies to what it meets below its starting folder: which
+// names match, which files count, which subfolders may be entered, and how a found file is
+// handed to the visitor. Both the single-thread walk and the read-ahead walk use these, so the
+// two cannot drift apart.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "posix/UniqueFd.h"
+#include "scan/FileFinder.h"
+#include "scan/PatternSet.h"
+
+namespace korvane {
+
+/// What the walk keeps of a regular file whose name matched.
+struct MatchedFileFacts {
+    std::uint64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+/// A subfolder opened for the walk, with its inode for the ancestor check.
+struct OpenedFolder {
+    UniqueFd fd;
+    ino_t inode = 0;
+};
+
+class WalkRules {
+public:
+    WalkRules(const PatternSet& patterns, dev_t device, std::size_t rootLength,
+              const FinderOptions& options)
+        : patterns_(patterns), device_(device), rootLength_(rootLength), owner_(options.owner) {}
+
+    /// The walk's patterns, for a PatternMatcher on each thread that matches names.
+    const PatternSet& patterns() const { return patterns_; }
+
+    /// The facts of the regular file `name` in the folder open on `folderFd` (`known` when the
+    /// walk already has its status), or none when it vanished, is no longer a regular file or
+    /// belongs to another user than the one asked for.
+    std::optional<MatchedFileFacts> statMatchedFile(int folderFd, const char* name,
+                                                    const struct stat* known) const;
+
+    /// Opens the subfolder `name` of the folder open on `folderFd` without following a link;
+    /// none when it cannot be opened, lies on another filesystem or belongs to another user.
+    /// The ancestor check is the caller's, who knows the way down.
+    std::optional<OpenedFolder> openSubfolder(int folderFd, const char* name) const;
+
+    /// Hands a matched file to the visitor once for each pattern it matched (`matched`, in
+    /// pattern order). False when the visitor stopped the walk.
+    bool report(FinderVisitor& visitor, const std::string& folder, std::string_view name,
+                std::span<const std::uint32_t> matched, const MatchedFileFacts& facts,
+                std::uint64_t folderSerial) const;
+
+private:
+    bool ownerAllows(const struct stat& status) const {
+        return !owner_ || status.st_uid == *owner_;
+    }
+
+    const PatternSet& patterns_;
+    const dev_t device_;
+    const std::size_t rootLength_;
+    const std::optional<std::uint32_t> owner_;
+};
+
+/// The flags of every folder a walk opens.
+inline constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+}  // namespace korvane

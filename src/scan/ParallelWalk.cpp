@@ -68,9 +68,7 @@ bool ParallelWalk::reportListedFiles(AheadFolder& folder, const std::string& pat
             return false;
         }
     }
-    listing.files = {};
-    listing.fileNames = {};
-    listing.matchedPatterns = {};
+    listing.clearFiles();
     return true;
 }
 

@@ -75,8 +75,35 @@ AheadFolder& ReadAheadTree::farthest() {
     return *folder;
 }
 
+void ReadAheadTree::keepSpare(std::unique_ptr<AheadFolder> folder) {
+    // A node that held a large folder gives its room back instead.
+    constexpr std::size_t kLargestSpare = 16 * 1024;
+    if (spares_.size() >= limit_ || folder->listing.fileNames.capacity() +
+                                            folder->listing.subfolderNames.capacity() +
+                                            folder->listing.files.capacity() * sizeof(ListedFile) >
+                                        kLargestSpare) {
+        return;
+    }
+    folder->fd.reset();
+    folder->state = AheadFolder::State::Reading;
+    folder->complete = false;
+    folder->inode = 0;
+    folder->listing.clearFiles();
+    folder->listing.subfolderNames.clear();
+    folder->listing.subfolderCount = 0;
+    folder->nextSubfolder = 0;
+    folder->unmadeBelow = 0;
+    spares_.push_back(std::move(folder));
+}
+
 AheadFolder& ReadAheadTree::makeNextChild(AheadFolder& folder) {
-    auto child = std::make_unique<AheadFolder>();
+    std::unique_ptr<AheadFolder> child;
+    if (spares_.empty()) {
+        child = std::make_unique<AheadFolder>();
+    } else {
+        child = std::move(spares_.back());
+        spares_.pop_back();
+    }
     child->parent = &folder;
     child->nameOffset = folder.nextSubfolder;
     child->depth = folder.depth + 1;
@@ -96,6 +123,7 @@ bool ReadAheadTree::dropFarthest() {
     // Its own unmade subfolders go with it (it has no child nodes), and it is unmade again.
     countUnmade(parent, 1 - static_cast<std::ptrdiff_t>(last.unmadeBelow));
     parent.nextSubfolder = last.nameOffset;
+    keepSpare(std::move(parent.children.back()));
     parent.children.pop_back();
     --ahead_;
     return true;
@@ -146,6 +174,7 @@ AheadFolder* ReadAheadTree::enterNextSubfolder(bool& readItYourself) {
 void ReadAheadTree::leaveCurrent() {
     AheadFolder& parent = *current_->parent;
     current_ = &parent;
+    keepSpare(std::move(parent.children.front()));
     parent.children.pop_front();
 }
 

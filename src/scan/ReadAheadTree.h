@@ -36,6 +36,13 @@ struct FolderListing {
     std::vector<ListedFile> files;
     std::string subfolderNames;
     std::size_t subfolderCount = 0;
+
+    /// Forgets the files, keeping the room they took for the next folder.
+    void clearFiles() {
+        fileNames.clear();
+        matchedPatterns.clear();
+        files.clear();
+    }
 };
 
 /// One folder of the tree.
@@ -122,6 +129,9 @@ private:
     AheadFolder& makeNextChild(AheadFolder& folder);
     /// Adds `change` to unmadeBelow of `folder` and of every folder above it.
     static void countUnmade(AheadFolder& folder, std::ptrdiff_t change);
+    /// Closes a node that is gone from the tree and keeps it for a later folder, so a walk
+    /// does not allocate for every folder it reads.
+    void keepSpare(std::unique_ptr<AheadFolder> folder);
     /// Removes the farthest node ahead when no reader holds it.
     bool dropFarthest();
 
@@ -129,6 +139,7 @@ private:
     AheadFolder* current_;
     const std::size_t limit_;
     std::size_t ahead_ = 0;
+    std::vector<std::unique_ptr<AheadFolder>> spares_;
     Idle idleReason_ = Idle::NothingKnown;
 };
 

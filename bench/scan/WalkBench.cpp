@@ -2,7 +2,7 @@
 // readers' effect can be timed apart from the rest of a scan (start-up, rows, output).
 //
 // Usage: korvane-bench-walk READERS FOLDER PATTERN...
-// READERS is a number (0: the walk reads every folder itself) or "auto" (the machine's choice).
+// READERS is a number (0: the walk reads every folder itself) or "auto" (the machine's plan).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     }
     CountingVisitor visitor;
     korvane::findFilesForPatterns(argv[2], patterns, visitor, options);
-    std::printf("%llu files, %llu bytes, %llu folders, %u readers\n", visitor.files, visitor.bytes,
-                visitor.folders, options.readers.value_or(korvane::defaultReaderCount()));
+    const korvane::ReaderPlan plan = korvane::readerPlan(options.readers);
+    std::printf("%llu files, %llu bytes, %llu folders, %u to %u readers\n", visitor.files,
+                visitor.bytes, visitor.folders, plan.initial, plan.most);
     return 0;
 }

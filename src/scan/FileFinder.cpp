@@ -5,8 +5,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <chrono>
-
 #include "posix/Locations.h"
 #include "posix/UniqueFd.h"
 #include "scan/ParallelWalk.h"
@@ -58,15 +56,12 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
     }
     const PatternSet compiled(patterns);
     const WalkRules rules(compiled, status.st_dev, directory.size(), options);
-    const unsigned readers = options.readers.value_or(defaultReaderCount());
-    if (readers == 0) {
+    const ReaderPlan readers = readerPlan(options.readers);
+    if (readers.most == 0) {
         SequentialWalk walk(rules, visitor);
         return walk.walk(directory, std::move(fd), status.st_ino, 0);
     }
-    const auto readersAfter = options.readers
-                                  ? std::chrono::steady_clock::duration::zero()
-                                  : std::chrono::steady_clock::duration(kReadersStartAfter);
-    ParallelWalk walk(rules, visitor, readers, readersAfter);
+    ParallelWalk walk(rules, visitor, readers);
     return walk.walk(directory, std::move(fd), status.st_ino);
 }
 

@@ -3,6 +3,7 @@
 // the walk itself, and one larger than the read-ahead bound is finished by the walk.
 #include "scan/ParallelWalk.h"
 
+#include <algorithm>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -10,6 +11,18 @@
 #include "scan/FolderEntries.h"
 
 namespace korvane {
+namespace {
+
+/// A read of one folder that took this long has waited for the disk: a cached folder takes
+/// tens of microseconds.
+constexpr auto kSlowRead = std::chrono::microseconds(250);
+/// Each time this many reads are done, the walk adds kReadersAdded readers when at least
+/// kSlowReadsToAdd of them were slow.
+constexpr unsigned kReadsCounted = 64;
+constexpr unsigned kSlowReadsToAdd = 8;
+constexpr unsigned kReadersAdded = 2;
+
+}  // namespace
 
 ParallelWalk::~ParallelWalk() {
     {
@@ -112,7 +125,7 @@ bool ParallelWalk::walkFolder(AheadFolder& folder, std::string& path, bool readI
         (!folder.complete && !readRest(folder, path, serial))) {
         return false;
     }
-    if (readers_.empty() && readerCount_ > 0 && folder.listing.subfolderCount > 0 &&
+    if (!readersStarted_ && folder.listing.subfolderCount > 0 &&
         std::chrono::steady_clock::now() >= readersDue_) {
         startReaders();
     }
@@ -122,6 +135,7 @@ bool ParallelWalk::walkFolder(AheadFolder& folder, std::string& path, bool readI
     for (;;) {
         bool readChildYourself = false;
         AheadFolder* child = nullptr;
+        bool addReaders = false;
         {
             const Lock lock(mutex_);
             rethrowReaderFailure();
@@ -130,6 +144,10 @@ bool ParallelWalk::walkFolder(AheadFolder& folder, std::string& path, bool readI
             }
             child = tree_->enterNextSubfolder(readChildYourself);
             wakeReaders();
+            addReaders = readersStarted_ && readersWanted_ > readers_.size();
+        }
+        if (addReaders) {
+            startReaders();
         }
         if (child == nullptr) {
             return true;
@@ -145,15 +163,37 @@ bool ParallelWalk::walkFolder(AheadFolder& folder, std::string& path, bool readI
 }
 
 void ParallelWalk::startReaders() {
+    readersStarted_ = true;
+    unsigned wanted = 0;
+    {
+        const Lock lock(mutex_);
+        wanted = readersWanted_;
+    }
+    bool failed = false;
     try {
-        for (unsigned index = 0; index < readerCount_; ++index) {
+        while (readers_.size() < wanted) {
             readers_.emplace_back(&ParallelWalk::readerLoop, this);
         }
     } catch (const std::system_error&) {
-        // Fewer readers: the walk reads what no reader takes.
+        failed = true;  // the walk reads what no reader takes
     }
     const Lock lock(mutex_);
+    if (failed) {
+        mostReaders_ = readersWanted_ = static_cast<unsigned>(readers_.size());
+    }
     wakeReaders();
+}
+
+void ParallelWalk::countRead(std::chrono::steady_clock::duration took) {
+    slowReads_ += took >= kSlowRead ? 1 : 0;
+    if (++readsCounted_ < kReadsCounted) {
+        return;
+    }
+    if (slowReads_ >= kSlowReadsToAdd) {
+        readersWanted_ = std::min(mostReaders_, readersWanted_ + kReadersAdded);
+    }
+    readsCounted_ = 0;
+    slowReads_ = 0;
 }
 
 void ParallelWalk::wakeReaders() {
@@ -193,8 +233,11 @@ void ParallelWalk::readerLoop() {
             }
             wakeReaders();
             lock.unlock();
+            const auto started = std::chrono::steady_clock::now();
             const ReadOutcome outcome = readAhead(*folder, buffer, *matcher);
+            const auto took = std::chrono::steady_clock::now() - started;
             lock.lock();
+            countRead(took);
             tree_->finishReading(*folder, outcome.state, outcome.complete);
             if (awaited_ == folder) {
                 walkWake_.notify_one();

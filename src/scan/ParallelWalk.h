@@ -28,6 +28,7 @@
 #include "scan/FileFinder.h"
 #include "scan/PatternMatcher.h"
 #include "scan/ReadAheadTree.h"
+#include "scan/ReaderCount.h"
 #include "scan/WalkRules.h"
 
 namespace korvane {
@@ -37,15 +38,14 @@ inline constexpr std::size_t kReadAheadBytes = 16 * 1024;
 
 class ParallelWalk {
 public:
-    /// `readers` threads are started once the walk has run for `readersAfter` and has a
-    /// subfolder to enter; until then the walk reads every folder itself.
-    ParallelWalk(const WalkRules& rules, FinderVisitor& visitor, unsigned readers,
-                 std::chrono::steady_clock::duration readersAfter)
+    /// Until the plan's readers start, the walk reads every folder itself.
+    ParallelWalk(const WalkRules& rules, FinderVisitor& visitor, const ReaderPlan& readers)
         : rules_(rules),
           visitor_(visitor),
           matcher_(rules.patterns()),
-          readerCount_(readers),
-          readersDue_(std::chrono::steady_clock::now() + readersAfter) {}
+          readersDue_(std::chrono::steady_clock::now() + readers.startAfter),
+          readersWanted_(readers.initial),
+          mostReaders_(readers.most) {}
     /// Stops the readers and waits for them; every descriptor of the walk is closed.
     ~ParallelWalk();
     ParallelWalk(const ParallelWalk&) = delete;
@@ -68,7 +68,10 @@ private:
     /// they come. False when the visitor stopped.
     bool readRest(AheadFolder& folder, const std::string& path, std::uint64_t serial);
 
+    /// Starts readers up to readersWanted_.
     void startReaders();
+    /// Counts a reader's read towards the decision to add readers.
+    void countRead(std::chrono::steady_clock::duration took);
     void readerLoop();
     struct ReadOutcome {
         AheadFolder::State state;
@@ -85,8 +88,8 @@ private:
     FinderVisitor& visitor_;
     /// The walk's own matcher; each reader has one of its own.
     PatternMatcher matcher_;
-    const unsigned readerCount_;
     const std::chrono::steady_clock::time_point readersDue_;
+    bool readersStarted_ = false;
     std::uint64_t folderSerial_ = 0;
     /// The buffer of the folders the walk reads itself.
     std::vector<char> entries_ = std::vector<char>(64 * 1024);
@@ -101,6 +104,11 @@ private:
     /// Readers waiting for folders to read and for room ahead of the walk, not yet woken.
     unsigned waitingForNames_ = 0;
     unsigned waitingForRoom_ = 0;
+    /// How many readers the walk should have; more when reads wait on the disk.
+    unsigned readersWanted_;
+    unsigned mostReaders_;
+    unsigned readsCounted_ = 0;
+    unsigned slowReads_ = 0;
     std::optional<ReadAheadTree> tree_;
     std::vector<std::thread> readers_;
 };

@@ -1,4 +1,4 @@
-// The number of readers of a walk.
+// The readers of a walk.
 #include "scan/ReaderCount.h"
 
 #include <sched.h>
@@ -9,9 +9,8 @@
 namespace korvane {
 namespace {
 
-/// A cold disk serves several requests at once far faster than one after the other; beyond
-/// this many the gain is gone and each reader costs a thread.
-constexpr unsigned kReadersForInputOutput = 4;
+constexpr unsigned kMostReaders = 16;
+constexpr std::chrono::milliseconds kStartAfter{1};
 
 }  // namespace
 
@@ -24,12 +23,15 @@ unsigned usableProcessorCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-unsigned defaultReaderCount() {
+ReaderPlan readerPlan(std::optional<unsigned> fixed) {
+    if (fixed) {
+        return {*fixed, *fixed, {}};
+    }
     const unsigned processors = usableProcessorCount();
     if (processors <= 1) {
-        return 0;
+        return {};
     }
-    return std::max(kReadersForInputOutput, processors);
+    return {processors, std::max(kMostReaders, processors), kStartAfter};
 }
 
 }  // namespace korvane

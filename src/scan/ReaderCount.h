@@ -1,19 +1,28 @@
-// How many threads read folders ahead of a walk on this machine.
+// How many threads read folders ahead of a walk on this machine, and when they start.
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace korvane {
 
-/// How long a walk with the machine's readers goes on alone before it starts them: a small
-/// tree is done sooner than threads start, while a cold disk takes longer for one folder.
-inline constexpr std::chrono::milliseconds kReadersStartAfter{1};
+/// The readers of one walk.
+struct ReaderPlan {
+    /// Started once the walk has run for `startAfter` and has a subfolder to enter.
+    unsigned initial = 0;
+    /// More are started, up to this many, while reads wait on the disk.
+    unsigned most = 0;
+    std::chrono::steady_clock::duration startAfter{};
+};
 
 /// The processors this process may run on (its affinity, which `taskset` narrows).
 unsigned usableProcessorCount();
 
-/// The readers a walk starts: none on a single processor, where the walk alone is faster;
-/// otherwise enough to keep several reads in flight on a cold disk.
-unsigned defaultReaderCount();
+/// The plan for `fixed` readers from the start, or, without it, the machine's: none on a single
+/// processor, where the walk alone is faster; otherwise one per processor, started when the
+/// walk has run for a millisecond (a small tree is done sooner than threads start), and up to
+/// 16 while reads wait on a cold disk, which serves many requests at once far faster than one
+/// after the other.
+ReaderPlan readerPlan(std::optional<unsigned> fixed);
 
 }  // namespace korvane

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "posix/Locations.h"
+#include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
 #include "scan/RowStore.h"
 #include "scan/WildcardPattern.h"
@@ -108,15 +109,16 @@ public:
         while (openPath.size() > 1 && openPath.back() == '/') {
             openPath.pop_back();
         }
-        const int fd = ::open(openPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
+        const UniqueFd folderFd(
+            ::open(openPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folderFd.valid()) {
             return !stopRequested();
         }
         directory_ = std::make_shared<const std::string>(start);
         lastSerial_ = 0;
         for (const std::string& name : names) {
             struct stat status {};
-            if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            if (::fstatat(folderFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
                 !S_ISREG(status.st_mode)) {
                 continue;
             }
@@ -130,7 +132,6 @@ public:
             count(row);
             batch_.push_back(std::move(row));
         }
-        ::close(fd);
         flush();
         return !stopRequested();
     }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/PatternMatcher.h"
@@ -26,7 +27,7 @@ enum class EntriesEnd {
 };
 
 /// Reads the entries of the folder open on `fd` until its end, a callback returning false, or
-/// at least `byteLimit` bytes of entries. Calls onFile(const char* name,
+/// at least `byteLimit` bytes of entries. Calls onFile(std::string_view name,
 /// std::span<const std::uint32_t> matchedPatterns, const MatchedFileFacts&) for each regular
 /// file whose name matches, and, when `withSubfolders`, onSubfolder(const char* name,
 /// std::size_t length) for each subfolder that is not hidden, both in listing order. Names are
@@ -63,13 +64,14 @@ EntriesEnd readFolderEntries(int fd, std::vector<char>& buffer, std::size_t byte
                     onSubfolder(name, std::char_traits<char>::length(name));
                 }
             } else if (type == DT_REG) {
-                const std::span<const std::uint32_t> matched = matcher.match(name);
+                const std::string_view nameView(name);
+                const std::span<const std::uint32_t> matched = matcher.match(nameView);
                 if (matched.empty()) {
                     continue;
                 }
                 const std::optional<MatchedFileFacts> facts =
                     rules.statMatchedFile(fd, name, known);
-                if (facts && !onFile(name, matched, *facts)) {
+                if (facts && !onFile(nameView, matched, *facts)) {
                     return EntriesEnd::Stopped;
                 }
             }

@@ -91,7 +91,7 @@ bool ParallelWalk::readRest(AheadFolder& folder, const std::string& path, std::u
     const EntriesEnd end = readFolderEntries(
         folder.fd.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_,
         folder.depth < kMaxFolderDepth,
-        [&](const char* name, std::span<const std::uint32_t> matched,
+        [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
             return rules_.report(visitor_, path, name, matched, facts, serial);
         },
@@ -269,12 +269,12 @@ ParallelWalk::ReadOutcome ParallelWalk::readAhead(AheadFolder& folder, std::vect
     FolderListing& listing = folder.listing;
     const EntriesEnd end = readFolderEntries(
         folder.fd.get(), buffer, kReadAheadBytes, rules_, matcher, folder.depth < kMaxFolderDepth,
-        [&](const char* name, std::span<const std::uint32_t> matched,
+        [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
-            const std::size_t length = std::char_traits<char>::length(name);
-            listing.files.push_back({listing.fileNames.size(), length,
+            listing.files.push_back({listing.fileNames.size(), name.size(),
                                      listing.matchedPatterns.size(), matched.size(), facts});
-            listing.fileNames.append(name, length + 1);
+            listing.fileNames.append(name);
+            listing.fileNames.push_back('\0');
             listing.matchedPatterns.insert(listing.matchedPatterns.end(), matched.begin(),
                                            matched.end());
             return !stopping_.load(std::memory_order_relaxed);

@@ -26,7 +26,7 @@ bool SequentialWalk::walk(std::string& path, UniqueFd folder, ino_t inode, int d
     const EntriesEnd end = readFolderEntries(
         folder.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_,
         depth < kMaxFolderDepth,
-        [&](const char* name, std::span<const std::uint32_t> matched,
+        [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
             return rules_.report(visitor_, path, name, matched, facts, serial);
         },

@@ -21,6 +21,9 @@
 
 namespace korvane {
 
+/// The flags of every folder a walk opens.
+inline constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
 /// What the walk keeps of a regular file whose name matched.
 struct MatchedFileFacts {
     std::uint64_t size = 0;
@@ -71,7 +74,36 @@ private:
     const std::optional<std::uint32_t> owner_;
 };
 
-/// The flags of every folder a walk opens.
-inline constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Called for every matching file, so inline.
+
+inline std::optional<MatchedFileFacts> WalkRules::statMatchedFile(int folderFd, const char* name,
+                                                                  const struct stat* known) const {
+    struct stat status;
+    if (known == nullptr) {
+        if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return std::nullopt;  // it vanished
+        }
+        known = &status;
+    }
+    if (!S_ISREG(known->st_mode) || !ownerAllows(*known)) {
+        return std::nullopt;  // replaced since the folder was read, or another user's
+    }
+    return MatchedFileFacts{static_cast<std::uint64_t>(known->st_size),
+                            static_cast<std::uint64_t>(known->st_dev),
+                            static_cast<std::uint64_t>(known->st_ino)};
+}
+
+inline bool WalkRules::report(FinderVisitor& visitor, const std::string& folder,
+                              std::string_view name, std::span<const std::uint32_t> matched,
+                              const MatchedFileFacts& facts, std::uint64_t folderSerial) const {
+    const SearchRecord record{name,         facts.size,  folderSerial,
+                              facts.device, facts.inode, rootLength_};
+    for (const std::uint32_t index : matched) {
+        if (!visitor.fileFound(index, folder, record)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace korvane

@@ -246,7 +246,8 @@ TEST_F(ParallelWalkTest, StopOrExceptionAtEveryPositionLeavesNoDescriptorOpen) {
     for (std::size_t at = 0; at < all.size(); at += at < 200 ? 1 : 37) {
         positions.push_back(at);
     }
-    for (const unsigned readers : kReaderCounts) {
+    // The single-thread walk too: a visitor's exception must not leak its descriptors either.
+    for (const unsigned readers : {0u, 1u, 2u, 8u}) {
         for (const std::size_t stopAt : positions) {
             SCOPED_TRACE("readers " + std::to_string(readers) + ", stop at " +
                          std::to_string(stopAt));

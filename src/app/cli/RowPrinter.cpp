@@ -24,7 +24,13 @@ RowPrinter::~RowPrinter() {
 void RowPrinter::print(const FoundFile& row) {
     switch (format_) {
         case RowFormat::Text:
-            appendEscaped(buffer_, *row.directory);
+            if (row.directory != escapedFolderOf_) {
+                // Rows of one folder share its text: it is escaped once for all of them.
+                escapedFolderOf_ = row.directory;
+                escapedFolder_.clear();
+                appendEscaped(escapedFolder_, *row.directory);
+            }
+            buffer_ += escapedFolder_;
             buffer_.push_back('\t');
             appendEscaped(buffer_, row.name);
             buffer_.push_back('\t');

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "scan/FoundFile.h"
@@ -35,6 +36,9 @@ private:
     std::ostream& out_;
     RowFormat format_;
     std::string buffer_;
+    /// The folder text last escaped; holding it keeps its address from being reused.
+    std::shared_ptr<const std::string> escapedFolderOf_;
+    std::string escapedFolder_;
     std::uint64_t files_ = 0;
     std::uint64_t bytes_ = 0;
 };

@@ -5,15 +5,28 @@
 
 namespace korvane::cli {
 
+namespace {
+
+bool isPrintedAsItIs(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F && byte != '\\';
+}
+
+}  // namespace
+
 void appendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (std::size_t at = 0; at < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            out.push_back(static_cast<char>(byte));
-            ++at;
-            continue;
+        // Most names are plain ASCII: each run of such bytes is appended whole.
+        std::size_t runEnd = at;
+        while (runEnd < text.size() && isPrintedAsItIs(static_cast<unsigned char>(text[runEnd]))) {
+            ++runEnd;
         }
+        out.append(text.substr(at, runEnd - at));
+        at = runEnd;
+        if (at == text.size()) {
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[at]);
         if (byte >= 0x80) {
             // C1 control characters (U+0080 to U+009F) are escaped byte by byte too: some
             // terminals act on them.

@@ -20,12 +20,18 @@ void RunningClean::add(std::vector<FoundFile>&& rows) {
         }
         return;
     }
-    for (FoundFile& row : rows) {
-        if (!lastFolder_.empty() && lastFolder_.back().directory != row.directory) {
-            dispose(lastFolder_);
-            lastFolder_.clear();
+    for (const FoundFile& row : rows) {
+        if (row.directory != lastFolder_) {
+            disposeOfKept();
+            lastFolder_ = row.directory;
         }
-        lastFolder_.push_back(std::move(row));
+        kept_.add(row);
+    }
+}
+
+void RunningClean::disposeOfKept() {
+    while (!kept_.empty()) {
+        dispose(kept_.takeFront(kDisposalBatch));
     }
 }
 
@@ -47,11 +53,8 @@ void RunningClean::dispose(const std::vector<FoundFile>& rows) {
 }
 
 void RunningClean::finish() {
-    dispose(lastFolder_);
-    lastFolder_ = {};
-    while (!kept_.empty()) {
-        dispose(kept_.takeFront(kDisposalBatch));
-    }
+    disposeOfKept();
+    lastFolder_.reset();
     session_.reset();
 }
 

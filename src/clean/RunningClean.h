@@ -39,16 +39,17 @@ public:
 
 private:
     void dispose(const std::vector<FoundFile>& rows);
+    void disposeOfKept();
 
     const DeleteOption option_;
     const std::string folder_;
     FileOperations& files_;
     const OutcomeSink told_;
     std::unique_ptr<DisposalSession> session_;
-    // Deletion: the rows of the last folder, which the walk may still be reading.
-    std::vector<FoundFile> lastFolder_;
-    // A move or the Trash: every row until the end.
+    // The rows waiting, kept compactly: for deletion those of the last folder, which the walk
+    // may still be reading (its folder text is `lastFolder_`); for a move or the Trash all.
     RowStore kept_;
+    std::shared_ptr<const std::string> lastFolder_;
     std::uint64_t kilobytes_ = 0;
     bool everyFileDisposed_ = true;
 };

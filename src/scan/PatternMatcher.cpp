@@ -12,6 +12,9 @@ namespace {
 constexpr std::size_t kMaxNameCharacters = 255;
 // The places the kept states may hold together (4 bytes each), unless one name needs more.
 constexpr std::size_t kPlaceLimit = std::size_t{1} << 20;
+// The transitions the kept states may have together (4 bytes each): patterns with many
+// different characters keep fewer states.
+constexpr std::size_t kTransitionLimit = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -25,7 +28,8 @@ std::size_t PatternMatcher::PlacesHash::operator()(const std::vector<std::uint32
 
 PatternMatcher::PatternMatcher(const PatternSet& patterns, std::size_t stateLimit)
     : patterns_(patterns),
-      stateLimit_(std::max(stateLimit, 2 * kMaxNameCharacters + 2)),
+      stateLimit_(std::max(std::min(stateLimit, kTransitionLimit / patterns.classCount()),
+                           2 * kMaxNameCharacters + 2)),
       placeLimit_(std::max(kPlaceLimit, 2 * (kMaxNameCharacters + 1) * patterns.places().size())),
       classCount_(patterns.classCount()),
       marks_(patterns.places().size(), 0) {
@@ -38,10 +42,9 @@ void PatternMatcher::reset() {
     next_.clear();
     accepted_.clear();
     storedPlaces_ = 0;
-    dead_ = stateOf({});
-    std::vector<std::uint32_t> start = patterns_.startPlaces();
-    std::sort(start.begin(), start.end());
-    start_ = stateOf(std::move(start));
+    // With permanent places no state is dead: the empty set still holds them.
+    dead_ = patterns_.hasPermanentPlaces() ? -1 : stateOf({});
+    start_ = stateOf(std::vector<std::uint32_t>(patterns_.startPlaces()));
 }
 
 std::int32_t PatternMatcher::stateOf(std::vector<std::uint32_t>&& places) {
@@ -54,12 +57,22 @@ std::int32_t PatternMatcher::stateOf(std::vector<std::uint32_t>&& places) {
     state.places = &entry->first;
     // The accepted patterns in order twice: those a name with a "." may match, then all.
     const std::vector<PatternSet::Place>& all = patterns_.places();
+    ends_.clear();
+    for (const std::uint32_t place : entry->first) {
+        if (all[place].expects == PatternSet::Expects::End) {
+            ends_.push_back(place);
+        }
+    }
+    const std::vector<std::uint32_t>& permanentEnds = patterns_.permanentEnds();
+    ends_.insert(ends_.end(), permanentEnds.begin(), permanentEnds.end());
+    std::inplace_merge(ends_.begin(),
+                       ends_.end() - static_cast<std::ptrdiff_t>(permanentEnds.size()),
+                       ends_.end());
     const auto accept = [&](bool withDot) {
-        for (const std::uint32_t place : entry->first) {
-            const PatternSet::Place& at = all[place];
-            if (at.expects == PatternSet::Expects::End &&
-                (!withDot || !patterns_.requiresNoDot(at.pattern))) {
-                accepted_.push_back(at.pattern);
+        for (const std::uint32_t place : ends_) {
+            const std::uint32_t pattern = all[place].pattern;
+            if (!withDot || !patterns_.requiresNoDot(pattern)) {
+                accepted_.push_back(pattern);
             }
         }
     };
@@ -83,7 +96,7 @@ std::int32_t PatternMatcher::follow(std::int32_t state, std::uint32_t characterC
     reached_.clear();
     const std::vector<PatternSet::Place>& all = patterns_.places();
     const auto reach = [&](std::uint32_t place) {
-        if (marks_[place] == mark_) {
+        if (marks_[place] == mark_ || patterns_.isPermanent(place)) {
             return;
         }
         marks_[place] = mark_;
@@ -111,6 +124,9 @@ std::int32_t PatternMatcher::follow(std::int32_t state, std::uint32_t characterC
             case PatternSet::Expects::End:
                 break;
         }
+    }
+    for (const std::uint32_t place : patterns_.permanentSteps(characterClass)) {
+        reach(place);
     }
     std::vector<std::uint32_t> places(reached_);
     std::sort(places.begin(), places.end());

@@ -17,8 +17,9 @@ namespace korvane {
 
 class PatternMatcher {
 public:
-    /// The states kept by default. With the classes of the patterns and a bound on the places
-    /// the states hold, they bound the memory (a few megabytes at most).
+    /// The states kept by default. Fewer are kept when the patterns have many different
+    /// characters, and the places the states hold are bounded too, so the memory stays at a
+    /// few megabytes (more only for patterns that one name alone would take past that).
     static constexpr std::size_t kDefaultStateLimit = 4096;
 
     /// `patterns` must outlive the matcher. `stateLimit` is raised to what one name can need.
@@ -30,7 +31,8 @@ public:
 
 private:
     struct State {
-        const std::vector<std::uint32_t>* places = nullptr;  // sorted; the key in known_
+        // The places besides the permanent ones, sorted; the key in known_.
+        const std::vector<std::uint32_t>* places = nullptr;
         // Into accepted_: the patterns matched by a name with a "." that ends here, then those
         // matched by a name without one.
         std::uint32_t dottedBegin = 0;
@@ -59,6 +61,7 @@ private:
     std::int32_t dead_ = 0;
     // Scratch of follow(): the places reached, and which are marked for this step.
     std::vector<std::uint32_t> reached_;
+    std::vector<std::uint32_t> ends_;
     std::vector<std::uint32_t> marks_;
     std::uint32_t mark_ = 0;
 };

@@ -18,10 +18,31 @@ PatternSet::PatternSet(const std::vector<WildcardPattern>& patterns) {
             }
         }
         places_.push_back({Expects::End, kOtherClass, pattern});
-        // Runs of stars are one star, so a star is followed by a place that is not one.
-        startPlaces_.push_back(first);
-        if (places_[first].expects == Expects::Star) {
-            startPlaces_.push_back(first + 1);
+        if (places_[first].expects != Expects::Star) {
+            startPlaces_.push_back(first);
+        }
+    }
+
+    // A leading star keeps its place whatever comes, and runs of stars are one star, so the
+    // place after it is a place of another kind that every state holds too.
+    permanent_.assign(places_.size(), 0);
+    permanentSteps_.resize(classCount_);
+    for (std::uint32_t place = 0; place < places_.size(); ++place) {
+        const bool first = place == 0 || places_[place - 1].expects == Expects::End;
+        if (!first || places_[place].expects != Expects::Star) {
+            continue;
+        }
+        anyPermanent_ = true;
+        permanent_[place] = permanent_[place + 1] = 1;
+        const Place& after = places_[place + 1];
+        if (after.expects == Expects::End) {
+            permanentEnds_.push_back(place + 1);
+        } else if (after.expects == Expects::Character) {
+            permanentSteps_[after.characterClass].push_back(place + 2);
+        } else {
+            for (std::vector<std::uint32_t>& steps : permanentSteps_) {
+                steps.push_back(place + 2);
+            }
         }
     }
 }

@@ -1,6 +1,9 @@
 // The patterns of one walk compiled together: one automaton over the folded characters of a
 // name, whose states are sets of places in the patterns. Each pattern's places follow those of
 // the patterns before it, so a set's accepting places name the matching patterns in order.
+// A pattern's leading star, and the place after it, are in every state ("permanent"): they are
+// kept out of the states' sets and their steps made once here, so that a state of "*.ext"
+// patterns holds only what the last characters started.
 // Immutable once built, so matchers on several threads can share it; PatternMatcher runs it.
 #pragma once
 
@@ -39,8 +42,18 @@ public:
 
     std::size_t patternCount() const { return requiresNoDot_.size(); }
     const std::vector<Place>& places() const { return places_; }
-    /// The places a name starts at (each pattern's first place, and those behind its stars).
+    /// The places a name starts at that are not permanent, ascending.
     const std::vector<std::uint32_t>& startPlaces() const { return startPlaces_; }
+    /// Whether the place is in every state.
+    bool isPermanent(std::uint32_t place) const { return permanent_[place] != 0; }
+    /// Whether any place is.
+    bool hasPermanentPlaces() const { return anyPermanent_; }
+    /// The places the permanent ones lead to on a character of the class, ascending.
+    const std::vector<std::uint32_t>& permanentSteps(std::uint32_t characterClass) const {
+        return permanentSteps_[characterClass];
+    }
+    /// The End places that are permanent (patterns such as "*"), ascending.
+    const std::vector<std::uint32_t>& permanentEnds() const { return permanentEnds_; }
     /// Whether the pattern matches only names without a ".".
     bool requiresNoDot(std::size_t pattern) const { return requiresNoDot_[pattern] != 0; }
     /// How many character classes there are, kOtherClass included.
@@ -56,6 +69,10 @@ private:
 
     std::vector<Place> places_;
     std::vector<std::uint32_t> startPlaces_;
+    std::vector<std::uint8_t> permanent_;
+    bool anyPermanent_ = false;
+    std::vector<std::vector<std::uint32_t>> permanentSteps_;
+    std::vector<std::uint32_t> permanentEnds_;
     std::vector<std::uint8_t> requiresNoDot_;
     std::array<std::uint32_t, 128> asciiClasses_{};
     std::unordered_map<std::uint32_t, std::uint32_t> otherClasses_;

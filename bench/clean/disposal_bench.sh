@@ -7,7 +7,11 @@
 # korvane-bench-open-files given, it also times the in-use look-up while many processes hold
 # files open.
 #
+# Last, it gives korvane-cli clean's peak memory per file for each option.
+#
 # Usage: bench/clean/disposal_bench.sh PATH-TO-korvane-cli [FILES] [RUNS] [PATH-TO-korvane-bench-open-files]
+# Needs python3, findutils, coreutils, time, and for the rivals gio (libglib2.0-bin) and
+# trash-put (trash-cli): apt-get install python3 time libglib2.0-bin trash-cli
 # As root (with mkfs.ext4 and loop devices) the files live on two fresh ext4 volumes backed by
 # memory, so that the figures are of the programs and not of a shared disk: one holds HOME and
 # the home trash, the other is "a volume" with its own .Trash-$UID. Otherwise the files live
@@ -168,6 +172,21 @@ goal "Trash: gio trash / korvane" "gio trash" "korvane trash" ">=" 2
 goal "Trash: trash-put / korvane" "trash-put" "korvane trash" ">=" 10
 goal "volume's trash: gio trash / korvane" "gio trash, volume" "korvane trash, volume" ">=" 2
 goal "volume's trash: trash-put / korvane" "trash-put, volume" "korvane trash, volume" ">=" 10
+
+# Peak memory of korvane-cli clean by each option: FILES files in one folder against none.
+echo
+peak_kb() { HOME="$home" XDG_DATA_HOME="$home/data" /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1; }
+mkdir -p "$home/empty"
+for option in 1 2 3; do
+    rm -rf "$home/src" "$home/dst" "$home/data"
+    mkdir -p "$home/dst" "$home/data"
+    make_files "$home/src"
+    args=(--settings "$home/settings-$option.ini" clean --folder "$home/dst" --pattern '*.tmp')
+    with=$(peak_kb "$cli" "${args[@]}" "$home/src")
+    without=$(peak_kb "$cli" "${args[@]}" "$home/empty")
+    printf 'korvane-cli clean, DeleteOption=%s: peak %s KB, %s KB without files: %s bytes per file\n' \
+        "$option" "$with" "$without" "$(((with - without) * 1024 / files))"
+done
 
 # The in-use look-up, once per clean: with HOLDERS processes holding 4 files open each.
 if [ -n "$openbench" ]; then

@@ -4,7 +4,8 @@
 # a cold one. Every repetition runs the commands in the other order than the one before. For
 # every pattern set and locale the files each tool finds are compared with korvane-cli's rows,
 # and any difference fails the benchmark. Prints the median times, the ratios against the
-# goals and korvane-cli's peak memory per held row.
+# goals and korvane-cli's peak memory per held row. The ratios between pattern sets come from a
+# block that times korvane-cli with 5 and 200 patterns and fd with 200 side by side.
 #
 # Usage: run_scan_bench.sh BUILD_DIR [WORK_DIR] [WARM_REPETITIONS] [COLD_REPETITIONS]
 # BUILD_DIR holds src/korvane-cli and bench/scan/korvane-bench-tree (configure with
@@ -166,7 +167,7 @@ goal() { # goal LABEL VALUE OPERATOR LIMIT
     local verdict
     verdict=$(awk -v r="$2" -v l="$4" -v op="$3" \
         'BEGIN { ok = (op == "<=") ? r <= l : r >= l; print ok ? "met" : "NOT MET" }')
-    printf '  %-52s %6s  (goal %s %s) %s\n' "$1" "$2" "$3" "$4" "$verdict"
+    printf '  %-58s %6s  (goal %s %s) %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
 
 declare -A label=([run_korvane]='korvane-cli scan' [run_bfs]='bfs, one walk'
@@ -193,20 +194,41 @@ for locale in C "$utf8_locale"; do
 done
 unset LC_ALL
 
+# The goals that compare pattern sets, timed side by side in one block so that the machine's
+# drift between blocks does not enter the ratios.
+choose_patterns 5
+korvane_five=("${korvane_args[@]}")
+choose_patterns 200
+korvane_two_hundred=("${korvane_args[@]}")
+run_korvane_five() { "$cli" --settings "$settings" scan "${korvane_five[@]}" "$tree"; }
+run_korvane_two_hundred() { "$cli" --settings "$settings" scan "${korvane_two_hundred[@]}" "$tree"; }
+label[run_korvane_five]='korvane-cli scan, 5 patterns'
+label[run_korvane_two_hundred]='korvane-cli scan, 200 patterns'
+label[run_fd_one_thread]='fd, one thread, 200 patterns'
+export LC_ALL=$utf8_locale
+side=(run_korvane_five run_korvane_two_hundred run_fd_one_thread)
+measure warm $((2 * warm_repetitions)) side "${side[@]}"
+unset LC_ALL
+printf '\nSide by side, LC_ALL=%s, warm cache:\n' "$utf8_locale"
+for command in "${side[@]}"; do
+    printf '  %-34s %8s s\n' "${label[$command]}" "${medians[side/$command]}"
+done
+
 k() { echo "${medians[$1/run_korvane]}"; }
 echo
 echo 'Goals (warm):'
 goal "korvane-cli ($utf8_locale) / bfs (C), 5 patterns" \
     "$(ratio "$(k $utf8_locale/5)" "${medians[C/5/run_bfs]}")" '<=' 0.55
-goal "korvane-cli 200 patterns / 5 patterns ($utf8_locale)" \
-    "$(ratio "$(k $utf8_locale/200)" "$(k $utf8_locale/5)")" '<=' 1.2
-goal "korvane-cli / fd one thread, 200 patterns ($utf8_locale)" \
-    "$(ratio "$(k $utf8_locale/200)" "${medians[$utf8_locale/200/run_fd_one_thread]}")" '<=' 0.7
+goal "korvane-cli 200 patterns / 5 patterns, side by side" \
+    "$(ratio "${medians[side/run_korvane_two_hundred]}" "${medians[side/run_korvane_five]}")" \
+    '<=' 1.2
+goal "korvane-cli / fd one thread, 200 patterns, side by side" \
+    "$(ratio "${medians[side/run_korvane_two_hundred]}" "${medians[side/run_fd_one_thread]}")" \
+    '<=' 0.7
 goal "korvane-cli / find one walk, 5 patterns ($utf8_locale)" \
     "$(ratio "$(k $utf8_locale/5)" "${medians[$utf8_locale/5/run_find]}")" '<=' 0.6
 goal "find one walk per pattern / korvane-cli ($utf8_locale)" \
     "$(ratio "${medians[$utf8_locale/5/run_find_per_pattern]}" "$(k $utf8_locale/5)")" '>=' 5
-
 echo
 if [[ $(id -u) -ne 0 ]] || ! (drop_caches) 2>/dev/null; then
     echo 'Cold cache: skipped, the page cache cannot be dropped (needs root and a writable' \

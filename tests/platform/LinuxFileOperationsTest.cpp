@@ -168,10 +168,14 @@ TEST_F(LinuxFileOperationsTest, AMoveNeverReplacesAFileInTheFolder) {
     scratch.fileWithText("one/x.log", "first");
     scratch.fileWithText("two/x.log", "second");
     scratch.fileWithText("moved/y.log", "in the folder itself");
+    scratch.fileWithText("one/z.log", "first z");
+    scratch.fileWithText("two/z.log", "second z");
     const auto session = files.startDisposal(DeleteOption::MoveToFolder, scratch.path("moved/"));
 
     EXPECT_TRUE(session->dispose(foundRow(scratch.root(), "one/x.log")).disposedOf());
     EXPECT_TRUE(session->dispose(foundRow(scratch.root(), "two/x.log")).disposedOf());
+    EXPECT_TRUE(session->dispose(foundRow(scratch.root(), "one/z.log")).disposedOf());
+    EXPECT_TRUE(session->dispose(foundRow(scratch.root(), "two/z.log")).disposedOf());
     const DisposalOutcome itself = session->dispose(foundRow(scratch.root(), "moved/y.log"));
 
     EXPECT_EQ(readFileText(scratch.path("moved/x.log")), "already there");
@@ -180,7 +184,9 @@ TEST_F(LinuxFileOperationsTest, AMoveNeverReplacesAFileInTheFolder) {
     EXPECT_EQ(itself.kind(), DisposalOutcome::Kind::Stays);
     EXPECT_EQ(itself.reason(), kAlreadyInFolder);
     EXPECT_EQ(readFileText(scratch.path("moved/y.log")), "in the folder itself");
-    EXPECT_EQ(entriesIn(scratch.path("moved")), 4u);
+    EXPECT_EQ(readFileText(scratch.path("moved/z.log")), "first z");
+    EXPECT_EQ(readFileText(scratch.path("moved/z (2).log")), "second z");
+    EXPECT_EQ(entriesIn(scratch.path("moved")), 6u);
 }
 
 TEST_F(LinuxFileOperationsTest, AFolderThatCannotBeMadeLeavesTheFile) {

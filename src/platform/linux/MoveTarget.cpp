@@ -129,21 +129,29 @@ bool MoveTarget::open() {
 }
 
 int MoveTarget::place(int from, const std::string& name, const std::string& wanted) {
-    unsigned& next = nextNumber_[wanted];
-    for (unsigned number = next > 0 ? next : 1;; ++number) {
+    // Only a name found taken is remembered, so the memory grows with the clashes of a clean
+    // and not with its files.
+    const auto known = nextNumber_.find(wanted);
+    const auto placed = [&](unsigned number) {
+        if (known != nextNumber_.end()) {
+            known->second = number + 1;
+        } else if (number > 1) {
+            nextNumber_.emplace(wanted, number + 1);
+        }
+        return 0;
+    };
+    for (unsigned number = known != nextNumber_.end() ? known->second : 1;; ++number) {
         const std::string candidate = numberedName(wanted, number);
         if (renameat2(from, name.c_str(), target_.get(), candidate.c_str(), RENAME_NOREPLACE) ==
             0) {
-            next = number + 1;
-            return 0;
+            return placed(number);
         }
         int error = errno;
         if (error == EINVAL) {
             // The filesystem cannot refuse to replace on a rename; a new link never replaces.
             if (linkat(from, name.c_str(), target_.get(), candidate.c_str(), 0) == 0) {
                 unlinkat(from, name.c_str(), 0);
-                next = number + 1;
-                return 0;
+                return placed(number);
             }
             error = errno;
         }

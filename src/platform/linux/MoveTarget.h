@@ -43,7 +43,8 @@ private:
     std::string openFailure_;
     UniqueFd target_;
     struct stat status_ {};
-    // The number to try first for a name, so many files of one name cost one attempt each.
+    // The number to try first for a name found taken, so many files of one name cost one
+    // attempt each.
     std::unordered_map<std::string, unsigned> nextNumber_;
 };
 

@@ -57,11 +57,43 @@ bool ParallelWalk::openYourself(AheadFolder& folder) {
 }
 
 void ParallelWalk::awaitReader(const AheadFolder& folder, Lock& lock) {
-    awaited_ = &folder;
-    walkWake_.wait(lock,
-                   [&] { return folder.state != AheadFolder::State::Reading || readerFailure_; });
-    awaited_ = nullptr;
+    while (folder.state == AheadFolder::State::Reading && !readerFailure_) {
+        if (readAheadWhileWaiting(lock)) {
+            continue;
+        }
+        awaited_ = &folder;
+        walkWake_.wait(lock);
+        awaited_ = nullptr;
+    }
     rethrowReaderFailure();
+}
+
+bool ParallelWalk::readAheadWhileWaiting(Lock& lock) {
+    if (readersWanted_ > initialReaders_) {
+        return false;  // reads wait on the disk: one could hold the walk up long after its turn
+    }
+    AheadFolder* other = tree_->claimNext();
+    if (other == nullptr) {
+        return false;
+    }
+    lock.unlock();
+    aheadEntries_.resize(kReadAheadBytes);
+    const auto started = std::chrono::steady_clock::now();
+    const ReadOutcome outcome = readAhead(*other, aheadEntries_, matcher_);
+    const auto took = std::chrono::steady_clock::now() - started;
+    lock.lock();
+    finishRead(*other, outcome, took);
+    return true;
+}
+
+void ParallelWalk::finishRead(AheadFolder& folder, const ReadOutcome& outcome,
+                              std::chrono::steady_clock::duration took) {
+    countRead(took);
+    tree_->finishReading(folder, outcome.state, outcome.complete);
+    if (awaited_ == &folder) {
+        walkWake_.notify_one();
+    }
+    wakeReaders();
 }
 
 void ParallelWalk::rethrowReaderFailure() {
@@ -237,12 +269,7 @@ void ParallelWalk::readerLoop() {
             const ReadOutcome outcome = readAhead(*folder, buffer, *matcher);
             const auto took = std::chrono::steady_clock::now() - started;
             lock.lock();
-            countRead(took);
-            tree_->finishReading(*folder, outcome.state, outcome.complete);
-            if (awaited_ == folder) {
-                walkWake_.notify_one();
-            }
-            wakeReaders();
+            finishRead(*folder, outcome, took);
         }
     } catch (...) {
         if (!lock.owns_lock()) {

@@ -44,6 +44,7 @@ public:
           visitor_(visitor),
           matcher_(rules.patterns()),
           readersDue_(std::chrono::steady_clock::now() + readers.startAfter),
+          initialReaders_(readers.initial),
           readersWanted_(readers.initial),
           mostReaders_(readers.most) {}
     /// Stops the readers and waits for them; every descriptor of the walk is closed.
@@ -61,8 +62,12 @@ private:
     bool walkFolder(AheadFolder& folder, std::string& path, bool readItYourself);
     /// Opens a folder that no reader took; false when it is not to be entered.
     bool openYourself(AheadFolder& folder);
-    /// Waits until a reader is done with `folder`.
+    /// Waits until a reader is done with `folder`, reading other folders ahead meanwhile.
     void awaitReader(const AheadFolder& folder, Lock& lock);
+    /// While the walk waits for a reader and the reads are quick, it reads the nearest folder no
+    /// one has taken instead of sleeping: a switch between threads costs about what a cached
+    /// folder's read does. False when there was none to read.
+    bool readAheadWhileWaiting(Lock& lock);
     bool reportListedFiles(AheadFolder& folder, const std::string& path, std::uint64_t serial);
     /// Reads the rest of `folder` on the walk's thread, handing its files to the visitor as
     /// they come. False when the visitor stopped.
@@ -77,6 +82,9 @@ private:
         AheadFolder::State state;
         bool complete;
     };
+    /// Records a read of `folder` done and wakes whoever waits for it.
+    void finishRead(AheadFolder& folder, const ReadOutcome& outcome,
+                    std::chrono::steady_clock::duration took);
     /// A reader's work on one folder: opens and reads it, up to the read-ahead bound.
     ReadOutcome readAhead(AheadFolder& folder, std::vector<char>& buffer, PatternMatcher& matcher);
     /// Wakes the idle readers that have a folder to take.
@@ -93,6 +101,8 @@ private:
     std::uint64_t folderSerial_ = 0;
     /// The buffer of the folders the walk reads itself.
     std::vector<char> entries_ = std::vector<char>(64 * 1024);
+    /// The walk's buffer for reading ahead, as large as a reader's so the bound holds.
+    std::vector<char> aheadEntries_;
 
     std::mutex mutex_;
     std::condition_variable namesWake_;
@@ -104,6 +114,7 @@ private:
     /// Readers waiting for folders to read and for room ahead of the walk, not yet woken.
     unsigned waitingForNames_ = 0;
     unsigned waitingForRoom_ = 0;
+    const unsigned initialReaders_;
     /// How many readers the walk should have; more when reads wait on the disk.
     unsigned readersWanted_;
     unsigned mostReaders_;

@@ -31,7 +31,8 @@ ReaderPlan readerPlan(std::optional<unsigned> fixed) {
     if (processors <= 1) {
         return {};
     }
-    return {processors, std::max(kMostReaders, processors), kStartAfter};
+    // The walk's own thread reads ahead too while it waits, so it counts as one of them.
+    return {processors - 1, std::max(kMostReaders, processors), kStartAfter};
 }
 
 }  // namespace korvane

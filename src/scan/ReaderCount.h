@@ -19,10 +19,10 @@ struct ReaderPlan {
 unsigned usableProcessorCount();
 
 /// The plan for `fixed` readers from the start, or, without it, the machine's: none on a single
-/// processor, where the walk alone is faster; otherwise one per processor, started when the
-/// walk has run for a millisecond (a small tree is done sooner than threads start), and up to
-/// 16 while reads wait on a cold disk, which serves many requests at once far faster than one
-/// after the other.
+/// processor, where the walk alone is faster; otherwise one for each processor but one (the
+/// walk reads ahead itself while it waits), started when the walk has run for a millisecond (a
+/// small tree is done sooner than threads start), and up to 16 while reads wait on a cold disk,
+/// which serves many requests at once far faster than one after the other.
 ReaderPlan readerPlan(std::optional<unsigned> fixed);
 
 }  // namespace korvane

@@ -35,12 +35,15 @@ void RunningClean::disposeOfKept() {
     }
 }
 
-void RunningClean::dispose(const std::vector<FoundFile>& rows) {
+void RunningClean::dispose(std::vector<FoundFile> rows) {
     if (!session_ && !rows.empty()) {
         session_ = files_.startDisposal(option_, folder_);
     }
-    for (const FoundFile& row : rows) {
+    for (FoundFile& row : rows) {
         const DisposalOutcome outcome = session_->dispose(row);
+        if (row.sizeBytes == kSizeUnread) {
+            row.sizeBytes = outcome.checkedSize();
+        }
         if (outcome.disposedOf()) {
             kilobytes_ += row.kilobytes();
         } else if (!outcome.rowLeaves()) {

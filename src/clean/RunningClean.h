@@ -4,6 +4,8 @@
 // read), and memory does not grow with the rows. A move or the Trash puts files where the walk
 // may still look (a folder for moved files inside the tree, a trash below a walked folder), and
 // the walk would find them again: their rows are kept compactly and disposed of at the end.
+// The walk need not read the rows' sizes (ScanSink::wantsSizes): the disposal reads each when
+// it checks the file's identity.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,9 @@ public:
     bool everyFileDisposed() const { return everyFileDisposed_; }
 
 private:
-    void dispose(const std::vector<FoundFile>& rows);
+    /// Rows whose size the walk left unread get the size the disposal read (0 for a file that
+    /// was gone or not checked) before they are counted and told.
+    void dispose(std::vector<FoundFile> rows);
     void disposeOfKept();
 
     const DeleteOption option_;

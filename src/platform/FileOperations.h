@@ -3,6 +3,7 @@
 // entry at its place is still the file the scan found; whatever stays, stays with a reason.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,11 +34,19 @@ public:
     /// Why the file stays; empty otherwise.
     const std::string& reason() const { return reason_; }
 
+    /// The size the identity check read, for a row whose walk left it unread.
+    std::uint64_t checkedSize() const { return checkedSize_; }
+    DisposalOutcome& withCheckedSize(std::uint64_t sizeBytes) {
+        checkedSize_ = sizeBytes;
+        return *this;
+    }
+
 private:
     DisposalOutcome(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
 
     Kind kind_;
     std::string reason_;
+    std::uint64_t checkedSize_ = 0;
 };
 
 /// The reason of a file that is no longer the one the scan found.

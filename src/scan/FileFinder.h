@@ -21,8 +21,8 @@ namespace korvane {
 
 /// What the finder knows of a found file; valid only during the callback.
 struct SearchRecord {
-    std::string_view name;  ///< the file's name without any folder
-    std::uint64_t size = 0;
+    std::string_view name;   ///< the file's name without any folder
+    std::uint64_t size = 0;  ///< kSizeUnread when the walk was asked not to read sizes
     /// Differs for every folder a walk reads, so a caller can tell a new folder cheaply.
     std::uint64_t folderSerial = 0;
     /// The file's identity when the walk found it: its device and inode.
@@ -87,6 +87,12 @@ struct FinderOptions {
     /// reads every folder itself. The visitor is called on the walk's thread alone, with the
     /// same calls in the same order whatever the readers.
     std::optional<unsigned> readers;
+    /// Whether each matched file's size is read. Without it a file is not stat'ed: its record
+    /// carries kSizeUnread and the identity from the folder's listing (the walk's device and
+    /// the listed inode), for a clean that reads the size when it checks that identity just
+    /// before disposing of the file. Files are stat'ed anyway for an owner, or where the
+    /// listing does not give their type.
+    bool readSizes = true;
 };
 
 /// One walk of `directory` (rules of FindFiles) that gives, for each pattern, exactly the

@@ -70,7 +70,7 @@ EntriesEnd readFolderEntries(int fd, std::vector<char>& buffer, std::size_t byte
                     continue;
                 }
                 const std::optional<MatchedFileFacts> facts =
-                    rules.statMatchedFile(fd, name, known);
+                    rules.statMatchedFile(fd, name, entry->d_ino, known);
                 if (facts && !onFile(nameView, matched, *facts)) {
                     return EntriesEnd::Stopped;
                 }

@@ -9,12 +9,16 @@
 
 namespace korvane {
 
+/// The size of a row whose walk left reading the size to the clean, which reads it when it
+/// checks the file's identity (see ScanSink::wantsSizes).
+inline constexpr std::uint64_t kSizeUnread = UINT64_MAX;
+
 struct FoundFile {
     /// The file's folder, ending in '/'; the rows of one folder share one string.
     std::shared_ptr<const std::string> directory;
     /// The file's name as the folder lists it.
     std::string name;
-    /// The file's size in bytes.
+    /// The file's size in bytes, or kSizeUnread.
     std::uint64_t sizeBytes = 0;
     /// The disposal option selected when the row was added; the row shows its image.
     DeleteOption disposal = DeleteOption::Delete;

@@ -76,8 +76,10 @@ public:
         }
         held_ = RowStore(patterns.size() - 1);
         lastSerial_ = 0;
+        FinderOptions walkOptions = options;
+        walkOptions.readSizes = sink_.wantsSizes();
         const bool complete =
-            findFilesForPatterns(startingFolder(folder), patterns, *this, options);
+            findFilesForPatterns(startingFolder(folder), patterns, *this, walkOptions);
         flush();
         if (!complete) {
             held_ = RowStore();
@@ -175,7 +177,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void count(const FoundFile& row) {
-        outcome_.totalKilobytes += row.kilobytes();
+        if (row.sizeBytes != kSizeUnread) {
+            outcome_.totalKilobytes += row.kilobytes();
+        }
         ++outcome_.rowCount;
     }
 

@@ -63,6 +63,10 @@ public:
     virtual void status(const std::string& text) = 0;
     /// Rows to append to the found-files list, in list order; the sink may keep them.
     virtual void rowsFound(std::vector<FoundFile>&& rows) = 0;
+    /// False for a sink that only disposes of the rows: the walk then leaves their sizes
+    /// unread (kSizeUnread) for the clean's identity check to read, one stat per file fewer,
+    /// and the total counts none of them.
+    virtual bool wantsSizes() const { return true; }
 };
 
 struct ScanOutcome {

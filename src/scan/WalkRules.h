@@ -17,6 +17,7 @@
 
 #include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
+#include "scan/FoundFile.h"
 #include "scan/PatternSet.h"
 
 namespace korvane {
@@ -41,15 +42,20 @@ class WalkRules {
 public:
     WalkRules(const PatternSet& patterns, dev_t device, std::size_t rootLength,
               const FinderOptions& options)
-        : patterns_(patterns), device_(device), rootLength_(rootLength), owner_(options.owner) {}
+        : patterns_(patterns),
+          device_(device),
+          rootLength_(rootLength),
+          owner_(options.owner),
+          statEveryMatch_(options.readSizes || options.owner) {}
 
     /// The walk's patterns, for a PatternMatcher on each thread that matches names.
     const PatternSet& patterns() const { return patterns_; }
 
-    /// The facts of the regular file `name` in the folder open on `folderFd` (`known` when the
-    /// walk already has its status), or none when it vanished, is no longer a regular file or
-    /// belongs to another user than the one asked for.
+    /// The facts of the regular file `name` (listed with inode `listedInode`) in the folder
+    /// open on `folderFd` (`known` when the walk already has its status), or none when it
+    /// vanished, is no longer a regular file or belongs to another user than the one asked for.
     std::optional<MatchedFileFacts> statMatchedFile(int folderFd, const char* name,
+                                                    ino_t listedInode,
                                                     const struct stat* known) const;
 
     /// Opens the subfolder `name` of the folder open on `folderFd` without following a link;
@@ -72,12 +78,18 @@ private:
     const dev_t device_;
     const std::size_t rootLength_;
     const std::optional<std::uint32_t> owner_;
+    const bool statEveryMatch_;
 };
 
 // Called for every matching file, so inline.
 
 inline std::optional<MatchedFileFacts> WalkRules::statMatchedFile(int folderFd, const char* name,
+                                                                  ino_t listedInode,
                                                                   const struct stat* known) const {
+    if (known == nullptr && !statEveryMatch_) {
+        return MatchedFileFacts{kSizeUnread, static_cast<std::uint64_t>(device_),
+                                static_cast<std::uint64_t>(listedInode)};
+    }
     struct stat status;
     if (known == nullptr) {
         if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/linux/LinuxFileOperations.h"
 #include "platform/linux/MoveTarget.h"
@@ -79,15 +80,24 @@ TEST_F(LinuxFileOperationsTest, DisposesOfTheFoundFileInEveryMode) {
     const Case cases[] = {{DeleteOption::Delete, ""},
                           {DeleteOption::Trash, "data/Trash/files/"},
                           {DeleteOption::MoveToFolder, "moved/"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.option));
-        scratch.fileWithText("found/sub/a.tmp", "contents");
-        const DisposalOutcome outcome =
-            dispose(c.option, foundRow(scratch.root(), "found/sub/a.tmp"), scratch.path("moved"));
-        EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Disposed) << outcome.reason();
-        EXPECT_FALSE(entryExists(scratch.path("found/sub/a.tmp")));
-        if (!c.arrivesIn.empty()) {
-            EXPECT_EQ(readFileText(scratch.path(c.arrivesIn + "a.tmp")), "contents");
+    for (const bool sizeRead : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.option)) +
+                         (sizeRead ? "" : ", size left unread"));
+            scratch.fileWithText("found/sub/a.tmp", "contents");
+            FoundFile row = foundRow(scratch.root(), "found/sub/a.tmp");
+            if (!sizeRead) {
+                row.sizeBytes = kSizeUnread;
+            }
+            const DisposalOutcome outcome = dispose(c.option, row, scratch.path("moved"));
+            EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Disposed) << outcome.reason();
+            EXPECT_EQ(outcome.checkedSize(), 8u);
+            EXPECT_FALSE(entryExists(scratch.path("found/sub/a.tmp")));
+            if (!c.arrivesIn.empty()) {
+                EXPECT_EQ(readFileText(scratch.path(c.arrivesIn + "a.tmp")), "contents");
+            }
+            std::filesystem::remove_all(scratch.path("data/Trash"));
+            std::filesystem::remove_all(scratch.path("moved"));
         }
     }
 }
@@ -132,17 +142,23 @@ TEST_F(LinuxFileOperationsTest, LeavesWhatIsNotTheFoundFile) {
          [](test::TempTree& s) { std::filesystem::remove_all(s.path("found/sub")); },
          DisposalOutcome::Kind::Gone},
     };
-    for (const DeleteOption option :
-         {DeleteOption::Delete, DeleteOption::Trash, DeleteOption::MoveToFolder}) {
+    for (const auto& [option, sizeRead] :
+         {std::pair{DeleteOption::Delete, true}, std::pair{DeleteOption::Trash, true},
+          std::pair{DeleteOption::MoveToFolder, true}, std::pair{DeleteOption::Delete, false},
+          std::pair{DeleteOption::MoveToFolder, false}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", option " +
-                         std::to_string(static_cast<int>(option)));
+                         std::to_string(static_cast<int>(option)) +
+                         (sizeRead ? "" : ", size left unread"));
             std::filesystem::remove_all(scratch.path("found"));
             std::filesystem::remove_all(scratch.path("was"));
             scratch.fileWithText("found/sub/a.tmp", "found");
             scratch.fileWithText("outside/a.tmp", "outside");
             scratch.fileWithText("outside/sub/a.tmp", "outside");
-            const FoundFile row = foundRow(scratch.path("found"), "sub/a.tmp");
+            FoundFile row = foundRow(scratch.path("found"), "sub/a.tmp");
+            if (!sizeRead) {
+                row.sizeBytes = kSizeUnread;
+            }
             c.change(scratch);
 
             const DisposalOutcome outcome = dispose(option, row, scratch.path("moved"));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scan/FileFinder.h"
+#include "scan/FoundFile.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -255,6 +256,41 @@ TEST_F(FileFinderTest, OneWalkForSeveralPatternsEqualsOneWalkPerPattern) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]);
         EXPECT_EQ(visitor.found[i], find(root, texts[i]));
+    }
+}
+
+TEST_F(FileFinderTest, WithoutSizesTheIdentityIsTheListedFilesAndAnOwnerStillReadsThem) {
+    struct IdentityVisitor : FinderVisitor {
+        bool fileFound(std::size_t, const std::string& directory,
+                       const SearchRecord& record) override {
+            struct stat status;
+            EXPECT_EQ(::lstat((directory + std::string(record.name)).c_str(), &status), 0);
+            found.push_back({directory, std::string(record.name), record.size});
+            EXPECT_EQ(record.device, static_cast<std::uint64_t>(status.st_dev));
+            EXPECT_EQ(record.inode, static_cast<std::uint64_t>(status.st_ino));
+            return true;
+        }
+        std::vector<Found> found;
+    };
+    const std::vector<Found> withSizes = find(root, "*.tmp");
+    for (const unsigned readers : {0u, 2u}) {
+        SCOPED_TRACE("readers " + std::to_string(readers));
+        FinderOptions options;
+        options.readers = readers;
+        options.readSizes = false;
+        IdentityVisitor unread;
+        EXPECT_TRUE(findFilesForPatterns(root, {WildcardPattern("*.tmp")}, unread, options));
+        ASSERT_EQ(unread.found.size(), withSizes.size());
+        for (std::size_t i = 0; i < withSizes.size(); ++i) {
+            EXPECT_EQ(unread.found[i].directory + unread.found[i].name,
+                      withSizes[i].directory + withSizes[i].name);
+            EXPECT_EQ(unread.found[i].size, kSizeUnread);
+        }
+
+        options.owner = static_cast<std::uint32_t>(::geteuid());
+        IdentityVisitor owned;
+        EXPECT_TRUE(findFilesForPatterns(root, {WildcardPattern("*.tmp")}, owned, options));
+        EXPECT_EQ(owned.found, withSizes);
     }
 }
 

@@ -25,6 +25,8 @@ public:
 
     void status(const std::string&) override {}
     void rowsFound(std::vector<FoundFile>&& rows) override;
+    /// A clean takes each size from its identity check; a dry run prints them.
+    bool wantsSizes() const override { return !clean_; }
 
     /// After the last row: disposes of the rows still waiting and ends the output with the
     /// total ("Total Files: ..." or "Space Cleaned: ..."). Returns whether every found file

@@ -39,15 +39,22 @@ public:
         if (fstatat(folder, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return cannotReach(errno);
         }
-        // The size too: a file removed and another made at once may get the same inode.
+        // The size too: a file removed and another made at once may get the same inode. A row
+        // whose walk left the size unread is disposed of with the size read here.
+        const auto size = static_cast<std::uint64_t>(status.st_size);
         if (!S_ISREG(status.st_mode) || status.st_dev != file.device ||
             status.st_ino != file.inode ||
-            static_cast<std::uint64_t>(status.st_size) != file.sizeBytes) {
+            (file.sizeBytes != kSizeUnread && size != file.sizeBytes)) {
             return DisposalOutcome::stays(kChangedSinceScan);
         }
         if (const std::optional<FileUser> user = openFiles().userOf(file.device, file.inode)) {
             return DisposalOutcome::stays(inUseText(*user));
         }
+        return disposeBy(folder, file, status).withCheckedSize(size);
+    }
+
+private:
+    DisposalOutcome disposeBy(int folder, const FoundFile& file, const struct stat& status) {
         switch (option_) {
             case DeleteOption::Delete:
                 if (unlinkat(folder, file.name.c_str(), 0) != 0) {
@@ -65,7 +72,6 @@ public:
         return DisposalOutcome::stays("No disposal option is selected.");
     }
 
-private:
     static DisposalOutcome cannotReach(int error) {
         if (error == ENOENT) {
             return DisposalOutcome::gone();

@@ -55,7 +55,8 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
         return true;
     }
     const PatternSet compiled(patterns);
-    const WalkRules rules(compiled, status.st_dev, directory.size(), options);
+    const WalkRules rules(compiled, status.st_dev, directory.size(), options,
+                          options.readSizes || listingGivesInodes(fd.get()));
     const ReaderPlan readers = readerPlan(options.readers);
     if (readers.most == 0) {
         SequentialWalk walk(rules, visitor);

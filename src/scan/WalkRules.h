@@ -40,13 +40,15 @@ struct OpenedFolder {
 
 class WalkRules {
 public:
+    /// `listingGivesInodes`: whether the filesystem lists each file with the inode its status
+    /// gives (listingGivesInodes below); only then may a walk leave sizes unread.
     WalkRules(const PatternSet& patterns, dev_t device, std::size_t rootLength,
-              const FinderOptions& options)
+              const FinderOptions& options, bool listingGivesInodes)
         : patterns_(patterns),
           device_(device),
           rootLength_(rootLength),
           owner_(options.owner),
-          statEveryMatch_(options.readSizes || options.owner) {}
+          statEveryMatch_(options.readSizes || options.owner || !listingGivesInodes) {}
 
     /// The walk's patterns, for a PatternMatcher on each thread that matches names.
     const PatternSet& patterns() const { return patterns_; }
@@ -80,6 +82,12 @@ private:
     const std::optional<std::uint32_t> owner_;
     const bool statEveryMatch_;
 };
+
+/// Whether the filesystem of the folder open on `folderFd` is one whose listings give each file
+/// the inode its status does. Some do not (a FAT volume numbers a file afresh until it is
+/// looked up; an overlay may list the lower layer's inode), and there a file's identity is
+/// taken from its status.
+bool listingGivesInodes(int folderFd);
 
 // Called for every matching file, so inline.
 

@@ -13,6 +13,7 @@
 
 #include "scan/FileFinder.h"
 #include "scan/FoundFile.h"
+#include "scan/WalkRules.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -273,6 +274,10 @@ TEST_F(FileFinderTest, WithoutSizesTheIdentityIsTheListedFilesAndAnOwnerStillRea
         std::vector<Found> found;
     };
     const std::vector<Found> withSizes = find(root, "*.tmp");
+    // Where the filesystem's listings cannot be trusted for the identity, sizes are read anyway.
+    const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool unreadHere = listingGivesInodes(rootFd);
+    ::close(rootFd);
     for (const unsigned readers : {0u, 2u}) {
         SCOPED_TRACE("readers " + std::to_string(readers));
         FinderOptions options;
@@ -284,7 +289,7 @@ TEST_F(FileFinderTest, WithoutSizesTheIdentityIsTheListedFilesAndAnOwnerStillRea
         for (std::size_t i = 0; i < withSizes.size(); ++i) {
             EXPECT_EQ(unread.found[i].directory + unread.found[i].name,
                       withSizes[i].directory + withSizes[i].name);
-            EXPECT_EQ(unread.found[i].size, kSizeUnread);
+            EXPECT_EQ(unread.found[i].size, unreadHere ? kSizeUnread : withSizes[i].size);
         }
 
         options.owner = static_cast<std::uint32_t>(::geteuid());

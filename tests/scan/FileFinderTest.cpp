@@ -15,6 +15,7 @@
 #include "scan/FoundFile.h"
 #include "scan/WalkRules.h"
 #include "support/TempTree.h"
+#include "support/WalkFixture.h"
 
 namespace korvane {
 namespace {
@@ -77,28 +78,8 @@ void referenceWalk(const std::string& folder, const WildcardPattern& pattern,
 class FileFinderTest : public testing::Test {
 protected:
     void SetUp() override {
-        tree.file("b.tmp", 10);
-        tree.file("a.TMP", 2000);
-        tree.file("note.txt");
-        tree.file(".hidden.tmp");
-        tree.file("sub1/x.tmp");
-        tree.file("sub1/deeper/y.tmp");
-        tree.file("sub1/deeper/deepest/w.tmp");
-        tree.file("sub2/z.tmp");
-        tree.folder("empty");
-        tree.file("nomatch/inner/v.tmp");
-        tree.file(".hiddenDir/h.tmp");
-        tree.link("linkToFile.tmp", "b.tmp");
-        tree.link("linkToDir", "sub1");
-        tree.link("linkOutside", outside.root());
-        tree.link("loop", ".");
-        tree.link("dangling.tmp", "missing");
+        test::makeSmallWalkFixture(tree, outside.root());
         outside.file("o.tmp");
-        ::mkfifo(tree.path("fifo.tmp").c_str(), 0644);
-        for (const char* weird : {"new\nline.tmp", "tab\t.tmp", "star*.tmp", "br[acket.tmp",
-                                  "back\\slash.tmp", "bad\xFF.tmp", "\xC3\xA9t\xC3\xA9.tmp"}) {
-            tree.file(std::string("weird/") + weird, 1);
-        }
         root = tree.root() + "/";
     }
 
@@ -124,6 +105,13 @@ TEST_F(FileFinderTest, ReportsFilesInTheOrderOfTheTwoPhaseWalk) {
                                            root + "weird/back\\slash.tmp",
                                            root + "weird/bad\xFF.tmp",
                                            root + "weird/br[acket.tmp",
+                                           root + "weird/dir back\\slash.tmp/in.tmp",
+                                           root + "weird/dir bad\xFF.tmp/in.tmp",
+                                           root + "weird/dir br[acket.tmp/in.tmp",
+                                           root + "weird/dir new\nline.tmp/in.tmp",
+                                           root + "weird/dir star*.tmp/in.tmp",
+                                           root + "weird/dir tab\t.tmp/in.tmp",
+                                           root + "weird/dir \xC3\xA9t\xC3\xA9.tmp/in.tmp",
                                            root + "weird/new\nline.tmp",
                                            root + "weird/star*.tmp",
                                            root + "weird/tab\t.tmp",
@@ -143,7 +131,7 @@ TEST_F(FileFinderTest, GivesSizesAndTheSameTextsWithOrWithoutAFinalSlash) {
 
 TEST_F(FileFinderTest, EmptyPatternReportsEveryFileAndEmptyFolderIsTheCurrentOne) {
     EXPECT_EQ(find(root, ""), find(root, "*.*"));
-    EXPECT_EQ(paths(find(root, "")).size(), 16u);  // the *.tmp files and note.txt
+    EXPECT_EQ(paths(find(root, "")).size(), 23u);  // the *.tmp files and note.txt
 
     char previous[4096];
     ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);

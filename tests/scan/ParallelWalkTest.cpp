@@ -16,6 +16,7 @@
 #include "scan/FileFinder.h"
 #include "scan/ParallelWalk.h"
 #include "support/TempTree.h"
+#include "support/WalkFixture.h"
 
 namespace korvane {
 namespace {
@@ -93,35 +94,6 @@ std::vector<std::string> expectSameWalk(const std::string& root,
     return single;
 }
 
-/// Links, a loop, a FIFO, hidden entries, weird names, an empty folder, several levels.
-void makeSmallFixture(TempTree& tree, const std::string& outside) {
-    tree.file("b.tmp", 10);
-    tree.file("a.TMP", 2000);
-    tree.file("note.txt");
-    tree.file(".hidden.tmp");
-    tree.file("sub1/x.tmp");
-    tree.file("sub1/deeper/y.tmp");
-    tree.file("sub1/deeper/deepest/w.tmp");
-    tree.file("sub2/z.tmp");
-    tree.folder("empty");
-    tree.file("nomatch/inner/v.tmp");
-    tree.file(".hiddenDir/h.tmp");
-    tree.link("linkToFile.tmp", "b.tmp");
-    tree.link("linkToDir", "sub1");
-    tree.link("linkOutside", outside);
-    tree.link("loop", ".");
-    tree.link("sub2/up", "..");
-    tree.link("dangling.tmp", "missing");
-    ::mkfifo(tree.path("fifo.tmp").c_str(), 0644);
-    ::mkfifo(tree.path("sub1/fifo.txt").c_str(), 0644);
-    for (const char* weird : {"new\nline.tmp", "tab\t.tmp", "star*.tmp", "br[acket.tmp",
-                              "back\\slash.tmp", "bad\xFF.tmp", "\xC3\xA9t\xC3\xA9.tmp"}) {
-        tree.file(std::string("weird/") + weird, 1);
-        tree.folder(std::string("weird/dir ") + weird);
-        tree.file(std::string("weird/dir ") + weird + "/in.tmp", 3);
-    }
-}
-
 /// Far more folders than the read-ahead holds, in wide and deep shapes, and folders whose
 /// entries take more than one read-ahead read.
 void makeLargeFixture(TempTree& tree) {
@@ -170,7 +142,7 @@ private:
 class ParallelWalkTest : public testing::Test {
 protected:
     void SetUp() override {
-        makeSmallFixture(tree, outside.root());
+        test::makeSmallWalkFixture(tree, outside.root());
         outside.file("o.tmp");
         root = tree.root() + "/";
     }

@@ -55,8 +55,10 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
         return true;
     }
     const PatternSet compiled(patterns);
-    const WalkRules rules(compiled, status.st_dev, directory.size(), options,
-                          options.readSizes || listingGivesInodes(fd.get()));
+    // Only the status tells the owner, and some filesystems list other inodes than it gives.
+    const bool identityFromListing =
+        !options.readSizes && !options.owner && listingGivesInodes(fd.get());
+    const WalkRules rules(compiled, status.st_dev, directory.size(), options, identityFromListing);
     const ReaderPlan readers = readerPlan(options.readers);
     if (readers.most == 0) {
         SequentialWalk walk(rules, visitor);

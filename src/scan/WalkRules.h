@@ -40,15 +40,15 @@ struct OpenedFolder {
 
 class WalkRules {
 public:
-    /// `listingGivesInodes`: whether the filesystem lists each file with the inode its status
-    /// gives (listingGivesInodes below); only then may a walk leave sizes unread.
+    /// `identityFromListing`: a matched file is not stat'ed; it takes its identity from the
+    /// folder's listing and leaves its size unread (see FinderOptions::readSizes).
     WalkRules(const PatternSet& patterns, dev_t device, std::size_t rootLength,
-              const FinderOptions& options, bool listingGivesInodes)
+              const FinderOptions& options, bool identityFromListing)
         : patterns_(patterns),
           device_(device),
           rootLength_(rootLength),
           owner_(options.owner),
-          statEveryMatch_(options.readSizes || options.owner || !listingGivesInodes) {}
+          statEveryMatch_(!identityFromListing) {}
 
     /// The walk's patterns, for a PatternMatcher on each thread that matches names.
     const PatternSet& patterns() const { return patterns_; }

@@ -75,18 +75,7 @@ void referenceWalk(const std::string& folder, const WildcardPattern& pattern,
     });
 }
 
-class FileFinderTest : public testing::Test {
-protected:
-    void SetUp() override {
-        test::makeSmallWalkFixture(tree, outside.root());
-        outside.file("o.tmp");
-        root = tree.root() + "/";
-    }
-
-    TempTree outside;
-    TempTree tree;
-    std::string root;
-};
+class FileFinderTest : public testing::Test, protected test::SmallWalkTree {};
 
 TEST_F(FileFinderTest, ReportsFilesInTheOrderOfTheTwoPhaseWalk) {
     std::vector<Found> expected;

@@ -139,18 +139,7 @@ private:
     const bool mounted_;
 };
 
-class ParallelWalkTest : public testing::Test {
-protected:
-    void SetUp() override {
-        test::makeSmallWalkFixture(tree, outside.root());
-        outside.file("o.tmp");
-        root = tree.root() + "/";
-    }
-
-    TempTree outside;
-    TempTree tree;
-    std::string root;
-};
+class ParallelWalkTest : public testing::Test, protected test::SmallWalkTree {};
 
 TEST_F(ParallelWalkTest, GivesTheSingleThreadWalksCallsOnTheSmallFixture) {
     const std::vector<std::string> calls =

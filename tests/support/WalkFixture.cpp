@@ -4,7 +4,7 @@
 
 namespace korvane::test {
 
-void makeSmallWalkFixture(TempTree& tree, const std::string& outside) {
+SmallWalkTree::SmallWalkTree() {
     tree.file("b.tmp", 10);
     tree.file("a.TMP", 2000);
     tree.file("note.txt");
@@ -18,7 +18,7 @@ void makeSmallWalkFixture(TempTree& tree, const std::string& outside) {
     tree.file(".hiddenDir/h.tmp");
     tree.link("linkToFile.tmp", "b.tmp");
     tree.link("linkToDir", "sub1");
-    tree.link("linkOutside", outside);
+    tree.link("linkOutside", outside.root());
     tree.link("loop", ".");
     tree.link("sub2/up", "..");
     tree.link("dangling.tmp", "missing");
@@ -30,6 +30,8 @@ void makeSmallWalkFixture(TempTree& tree, const std::string& outside) {
         tree.folder(std::string("weird/dir ") + weird);
         tree.file(std::string("weird/dir ") + weird + "/in.tmp", 3);
     }
+    outside.file("o.tmp");
+    root = tree.root() + "/";
 }
 
 }  // namespace korvane::test

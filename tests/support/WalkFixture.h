@@ -8,7 +8,14 @@
 
 namespace korvane::test {
 
-/// Fills `tree`; `outside` is a folder outside it that one of its links leads to.
-void makeSmallWalkFixture(TempTree& tree, const std::string& outside);
+struct SmallWalkTree {
+    SmallWalkTree();
+
+    /// A folder outside the tree that one of its links leads to.
+    TempTree outside;
+    TempTree tree;
+    /// The tree's path ending in '/'.
+    std::string root;
+};
 
 }  // namespace korvane::test

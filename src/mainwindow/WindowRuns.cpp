@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTimer>
 #include <utility>
 
@@ -109,6 +110,14 @@ void WindowRuns::scanFinished(const ScanOutcome& outcome, const QString& error) 
     } else {
         window_.stat1()->setPanelText(
             kActivityPanel, QString::fromStdString(totalFilesText(outcome.totalKilobytes)));
+        // What the run passed over (a refused folder, a skipped pattern) is the user's to
+        // mend, so it is said, once, after the rows are in.
+        if (!outcome.warnings.empty()) {
+            QStringList warnings;
+            for (const std::string& warning : outcome.warnings)
+                warnings << QString::fromStdString(warning);
+            window_.desktop().showError(warnings.join(QLatin1Char('\n')));
+        }
     }
     endRun();
 }

@@ -29,6 +29,10 @@ struct FoundFile {
     /// entry at its place is still this file.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    /// The file's status change time when the scan found it, in nanoseconds since 1970; 0 when
+    /// the walk did not read it (the clean then compares the rest of the identity). A file
+    /// removed and made again may get the same inode and size, but never the same change time.
+    std::uint64_t changeTime = 0;
 
     std::string path() const { return *directory + name; }
 

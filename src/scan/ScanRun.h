@@ -75,6 +75,9 @@ struct ScanOutcome {
     std::uint64_t rowCount = 0;
     /// Whether a stop request ended the run early; the rows delivered so far stand.
     bool stopped = false;
+    /// What the run passed over that the user must hear of: a refused folder, a skipped
+    /// pattern. Each a sentence.
+    std::vector<std::string> warnings;
 };
 
 /// Runs a scan: rows go to the sink as they are found, the status texts as each step begins,

@@ -1,6 +1,7 @@
 // The scan options of korvane-cli and the running of the scan they ask for.
 #include "app/cli/ScanCommandLine.h"
 
+#include <ostream>
 #include <utility>
 
 #include "app/cli/GivenFolders.h"
@@ -39,17 +40,24 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
             choices.patterns.push_back({pattern, true});
         }
     }
+    ScanOutcome outcome;
     if (request.directories.empty()) {
-        return RunScan(choices, *platform.volumes, *platform.folders, sink, std::move(stop));
-    }
-    requireReadableFolders(request.directories);
-    std::vector<std::string> patterns;
-    for (const PatternChoice& choice : choices.patterns) {
-        if (choice.ticked) {
-            patterns.push_back(choice.pattern);
+        outcome = RunScan(choices, *platform.volumes, *platform.folders, sink, std::move(stop));
+    } else {
+        requireReadableFolders(request.directories);
+        std::vector<std::string> patterns;
+        for (const PatternChoice& choice : choices.patterns) {
+            if (choice.ticked) {
+                patterns.push_back(choice.pattern);
+            }
         }
+        outcome =
+            ScanFolders(request.directories, patterns, choices.disposal, sink, std::move(stop));
     }
-    return ScanFolders(request.directories, patterns, choices.disposal, sink, std::move(stop));
+    for (const std::string& warning : outcome.warnings) {
+        context.err << "korvane-cli: " << warning << "\n";
+    }
+    return outcome;
 }
 
 std::vector<FoundFile> runScanRequest(const Context& context, const ScanRequest& request) {

@@ -31,6 +31,9 @@ struct SearchRecord {
     /// The length of the folder the walk started in (ending in '/') at the front of the
     /// directory text; the rest of the directory lies below it.
     std::size_t rootLength = 0;
+    /// The file's status change time in nanoseconds, part of its identity; 0 when the walk
+    /// was asked not to read sizes and took the identity from the listing.
+    std::uint64_t changeTime = 0;
 };
 
 /// Folders deeper than this below the starting folder are not entered: each open level holds

@@ -88,8 +88,9 @@ std::string RowStore::nameAt(std::uint64_t place) const {
 
 void RowStore::add(std::size_t lane, const std::shared_ptr<const std::string>& directory,
                    std::string_view name, std::uint64_t sizeBytes, DeleteOption disposal,
-                   std::uint32_t rootLength, std::uint64_t device, std::uint64_t inode) {
-    lanes_[lane].push_back({sizeBytes, inode, storeName(name),
+                   std::uint32_t rootLength, std::uint64_t device, std::uint64_t inode,
+                   std::uint64_t changeTime) {
+    lanes_[lane].push_back({sizeBytes, inode, changeTime, storeName(name),
                             folderOf(directory, rootLength, disposal), deviceOf(device)});
 }
 
@@ -101,7 +102,7 @@ std::vector<FoundFile> RowStore::takeFront(std::size_t count, std::size_t lane) 
         const Row& row = rows.front();
         const Folder& folder = folders_[row.folder - folderBase_];
         taken.push_back({folder.text, nameAt(row.name), row.sizeBytes, folder.disposal,
-                         folder.rootLength, devices_[row.device], row.inode});
+                         folder.rootLength, devices_[row.device], row.inode, row.changeTime});
         rows.pop_front();
     }
     // What the first row still kept in any lane needs, and all after it, stays.

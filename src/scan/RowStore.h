@@ -1,6 +1,6 @@
 // Found-files rows kept compactly while a run holds many of them: each folder's text once, the
 // names packed one after another in large blocks, and per row only its size, its identity and
-// where its folder and name are (32 bytes and the name's length, where a FoundFile takes 80
+// where its folder and name are (40 bytes and the name's length, where a FoundFile takes 80
 // bytes and a name longer than 15 bytes a block of its own). The rows come out in the order
 // they went in, as FoundFile rows again.
 #pragma once
@@ -26,10 +26,11 @@ public:
     /// when they come one after another (in any lanes) with the same folder text object.
     void add(std::size_t lane, const std::shared_ptr<const std::string>& directory,
              std::string_view name, std::uint64_t sizeBytes, DeleteOption disposal,
-             std::uint32_t rootLength, std::uint64_t device, std::uint64_t inode);
+             std::uint32_t rootLength, std::uint64_t device, std::uint64_t inode,
+             std::uint64_t changeTime);
     void add(const FoundFile& row) {
         add(0, row.directory, row.name, row.sizeBytes, row.disposal, row.rootLength, row.device,
-            row.inode);
+            row.inode, row.changeTime);
     }
 
     std::size_t size(std::size_t lane = 0) const { return lanes_[lane].size(); }
@@ -46,6 +47,7 @@ private:
     struct Row {
         std::uint64_t sizeBytes;
         std::uint64_t inode;
+        std::uint64_t changeTime;
         std::uint64_t name;  // the name's block and its place in it
         std::uint32_t folder;
         std::uint32_t device;

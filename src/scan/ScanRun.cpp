@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "posix/ChangeTime.h"
 #include "posix/Locations.h"
 #include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
@@ -130,7 +131,8 @@ public:
                           disposal_,
                           static_cast<std::uint32_t>(start.size()),
                           static_cast<std::uint64_t>(status.st_dev),
-                          static_cast<std::uint64_t>(status.st_ino)};
+                          static_cast<std::uint64_t>(status.st_ino),
+                          changeTimeOf(status)};
             count(row);
             batch_.push_back(std::move(row));
         }
@@ -146,10 +148,10 @@ public:
         }
         const auto rootLength = static_cast<std::uint32_t>(record.rootLength);
         if (patternIndex == 0) {
-            FoundFile row{directory_,  std::string(record.name),
-                          record.size, disposal_,
-                          rootLength,  record.device,
-                          record.inode};
+            FoundFile row{directory_,   std::string(record.name),
+                          record.size,  disposal_,
+                          rootLength,   record.device,
+                          record.inode, record.changeTime};
             count(row);
             batch_.push_back(std::move(row));
             if (batch_.size() >= kBatchRows) {
@@ -157,7 +159,7 @@ public:
             }
         } else {
             held_.add(patternIndex - 1, directory_, record.name, record.size, disposal_, rootLength,
-                      record.device, record.inode);
+                      record.device, record.inode, record.changeTime);
         }
         return !stopRequested();
     }

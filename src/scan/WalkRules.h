@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "posix/ChangeTime.h"
 #include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
 #include "scan/FoundFile.h"
@@ -30,6 +31,7 @@ struct MatchedFileFacts {
     std::uint64_t size = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint64_t changeTime = 0;  ///< 0 when the file was not stat'ed
 };
 
 /// A subfolder opened for the walk, with its inode for the ancestor check.
@@ -110,14 +112,14 @@ inline std::optional<MatchedFileFacts> WalkRules::statMatchedFile(int folderFd, 
     }
     return MatchedFileFacts{static_cast<std::uint64_t>(known->st_size),
                             static_cast<std::uint64_t>(known->st_dev),
-                            static_cast<std::uint64_t>(known->st_ino)};
+                            static_cast<std::uint64_t>(known->st_ino), changeTimeOf(*known)};
 }
 
 inline bool WalkRules::report(FinderVisitor& visitor, const std::string& folder,
                               std::string_view name, std::span<const std::uint32_t> matched,
                               const MatchedFileFacts& facts, std::uint64_t folderSerial) const {
-    const SearchRecord record{name,         facts.size,  folderSerial,
-                              facts.device, facts.inode, rootLength_};
+    const SearchRecord record{name,        facts.size,  folderSerial,    facts.device,
+                              facts.inode, rootLength_, facts.changeTime};
     for (const std::uint32_t index : matched) {
         if (!visitor.fileFound(index, folder, record)) {
             return false;

@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -176,6 +177,34 @@ TEST_F(LinuxFileOperationsTest, LeavesWhatIsNotTheFoundFile) {
                             readFileText(scratch.path(c.kept)) == "newer");
             }
         }
+    }
+}
+
+TEST_F(LinuxFileOperationsTest, AFileRemovedAndMadeAgainWithTheSameSizeStays) {
+    // A log rotated after the review: removed and made again with the same size. The
+    // filesystem may give the new file the old inode; the row below says it did, so only the
+    // change time tells the two apart.
+    for (const DeleteOption option :
+         {DeleteOption::Delete, DeleteOption::Trash, DeleteOption::MoveToFolder}) {
+        SCOPED_TRACE(static_cast<int>(option));
+        scratch.fileWithText("logs/old.log", "reviewed");
+        FoundFile row = foundRow(scratch.path("logs"), "old.log");
+        // The kernel stamps change times from a coarse clock: let it move on first.
+        timespec now{};
+        do {
+            clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        } while (static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+                     static_cast<std::uint64_t>(now.tv_nsec) <=
+                 row.changeTime);
+        std::filesystem::remove(scratch.path("logs/old.log"));
+        scratch.fileWithText("logs/old.log", "rotated!");
+        row.inode = foundRow(scratch.path("logs"), "old.log").inode;
+
+        const DisposalOutcome outcome = dispose(option, row, scratch.path("moved"));
+
+        EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
+        EXPECT_EQ(outcome.reason(), kChangedSinceScan);
+        EXPECT_EQ(readFileText(scratch.path("logs/old.log")), "rotated!");
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 bool sameRow(const FoundFile& a, const FoundFile& b) {
     return *a.directory == *b.directory && a.name == b.name && a.sizeBytes == b.sizeBytes &&
            a.disposal == b.disposal && a.rootLength == b.rootLength && a.device == b.device &&
-           a.inode == b.inode;
+           a.inode == b.inode && a.changeTime == b.changeTime;
 }
 
 TEST(RowStoreTest, GivesBackTheRowsInOrderWhileAddedAndTakenInTurn) {
@@ -45,6 +45,7 @@ TEST(RowStoreTest, GivesBackTheRowsInOrderWhileAddedAndTakenInTurn) {
                           static_cast<DeleteOption>(1 + random() % 3),
                           static_cast<std::uint32_t>(random() % 3),
                           random() % 16 == 0 ? random() : 2049,
+                          random(),
                           random()};
             store.add(row);
             expected.push_back(std::move(row));
@@ -74,10 +75,11 @@ TEST(RowStoreTest, LanesKeepTheirOwnOrderAndShareFoldersAndNames) {
         const auto folder = std::make_shared<const std::string>("/f" + std::to_string(i / 7) + "/");
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
             if (random() % 2 == 0) {
-                FoundFile row{folder,  "n" + std::to_string(i), random(), DeleteOption::Trash, 0, 9,
-                              random()};
+                FoundFile row{
+                    folder,  "n" + std::to_string(i), random(), DeleteOption::Trash, 0, 9, random(),
+                    random()};
                 store.add(lane, row.directory, row.name, row.sizeBytes, row.disposal,
-                          row.rootLength, row.device, row.inode);
+                          row.rootLength, row.device, row.inode, row.changeTime);
                 expected[lane].push_back(std::move(row));
             }
         }

@@ -1,5 +1,5 @@
 // A found-files row for a file that exists, as a walk from `root` would have made it: its
-// folder, name, size, identity and the length of the starting folder.
+// folder, name, size, identity (with its change time) and the length of the starting folder.
 #pragma once
 
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "posix/ChangeTime.h"
 #include "scan/FoundFile.h"
 
 namespace korvane::test {
@@ -24,6 +25,7 @@ inline FoundFile foundRow(const std::string& root, const std::string& relative) 
         row.sizeBytes = static_cast<std::uint64_t>(status.st_size);
         row.device = status.st_dev;
         row.inode = status.st_ino;
+        row.changeTime = changeTimeOf(status);
     }
     return row;
 }

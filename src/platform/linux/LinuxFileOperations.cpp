@@ -11,6 +11,7 @@
 #include "platform/linux/MoveTarget.h"
 #include "platform/linux/ProcOpenFiles.h"
 #include "platform/linux/Trash.h"
+#include "posix/ChangeTime.h"
 
 namespace korvane {
 namespace {
@@ -39,12 +40,14 @@ public:
         if (fstatat(folder, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return cannotReach(errno);
         }
-        // The size too: a file removed and another made at once may get the same inode. A row
-        // whose walk left the size unread is disposed of with the size read here.
+        // The size and the change time too: a file removed and another made meanwhile may get
+        // the same inode and size, never the same change time. A row whose walk left these
+        // unread (it is disposed of as the walk finds it) is disposed of with the size read here.
         const auto size = static_cast<std::uint64_t>(status.st_size);
         if (!S_ISREG(status.st_mode) || status.st_dev != file.device ||
             status.st_ino != file.inode ||
-            (file.sizeBytes != kSizeUnread && size != file.sizeBytes)) {
+            (file.sizeBytes != kSizeUnread && size != file.sizeBytes) ||
+            (file.changeTime != 0 && changeTimeOf(status) != file.changeTime)) {
             return DisposalOutcome::stays(kChangedSinceScan);
         }
         if (const std::optional<FileUser> user = openFiles().userOf(file.device, file.inode)) {

@@ -174,6 +174,7 @@ public:
     bool stopRequested() const { return stop_.stop_requested(); }
     const ScanOutcome& outcome() const { return outcome_; }
     void markStopped() { outcome_.stopped = true; }
+    void warn(std::string sentence) { outcome_.warnings.push_back(std::move(sentence)); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -204,6 +205,17 @@ private:
     std::uint64_t lastSerial_ = 0;
     Clock::time_point lastFlush_ = Clock::now();
 };
+
+/// An empty pattern would take every file of a drive: a ticked row left empty by mistake is
+/// passed over, and the user told, rather than widened to everything.
+void warnOfEmptyPatterns(std::size_t count, RowCollector& collector) {
+    if (count == 1) {
+        collector.warn("An empty pattern was skipped: it would take every file.");
+    } else if (count > 1) {
+        collector.warn(std::to_string(count) +
+                       " empty patterns were skipped: they would take every file.");
+    }
+}
 
 /// The selection rule of drive items and special-folder boxes.
 class Selection {
@@ -236,8 +248,11 @@ ScanOutcome ScanFolders(const std::vector<std::string>& folders,
     RowCollector collector(sink, disposal, std::move(stop));
     std::vector<WildcardPattern> compiled;
     for (const std::string& pattern : patterns) {
-        compiled.emplace_back(pattern.empty() ? "*.*" : pattern);
+        if (!pattern.empty()) {
+            compiled.emplace_back(pattern);
+        }
     }
+    warnOfEmptyPatterns(patterns.size() - compiled.size(), collector);
     bool goOn = true;
     for (std::size_t index = 0; goOn && !compiled.empty() && index < folders.size(); ++index) {
         goOn = !collector.stopRequested() &&
@@ -298,11 +313,17 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
     const Selection selection(choices, volumes);
 
     std::vector<WildcardPattern> patterns;
+    std::size_t emptyPatterns = 0;
     for (const PatternChoice& choice : choices.patterns) {
         if (choice.ticked) {
-            patterns.emplace_back(choice.pattern.empty() ? "*.*" : choice.pattern);
+            if (choice.pattern.empty()) {
+                ++emptyPatterns;
+            } else {
+                patterns.emplace_back(choice.pattern);
+            }
         }
     }
+    warnOfEmptyPatterns(emptyPatterns, collector);
 
     bool goOn = true;
     for (const DriveChoice& drive : choices.drives) {

@@ -220,6 +220,45 @@ TEST_F(ScanRunTest, NothingTickedGivesOnlyTheZeroTotal) {
                                                      "status Total Files: 0k"}));
 }
 
+TEST_F(ScanRunTest, AnEmptyTickedPatternTakesNothingAndIsReported) {
+    // An empty pattern row (a settings file's "ScanFor=,1,") once meant every file of a drive.
+    tree.file("c/a.tmp");
+    tree.file("c/letter.odt");
+    struct Case {
+        std::vector<PatternChoice> patterns;
+        std::vector<std::string> rows;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {{{"", true}}, {}, 1},
+        {{{"", true}, {"*.tmp", true}, {"", true}}, {"c/a.tmp"}, 1},
+        {{{"", false}, {"*.tmp", true}}, {"c/a.tmp"}, 0},
+    };
+    for (const Case& c : cases) {
+        choices.patterns = c.patterns;
+        sink.rows.clear();
+        const ScanOutcome outcome = run();
+        std::vector<std::string> rows;
+        for (const FoundFile& row : sink.rows) {
+            rows.push_back(row.path().substr(tree.root().size() + 1));
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(outcome.warnings.size(), c.warnings);
+        // The folders given to korvane-cli are walked by the same rule.
+        std::vector<std::string> patterns;
+        for (const PatternChoice& choice : c.patterns) {
+            if (choice.ticked) {
+                patterns.push_back(choice.pattern);
+            }
+        }
+        sink.rows.clear();
+        const ScanOutcome folders =
+            ScanFolders({tree.path("c")}, patterns, DeleteOption::Delete, sink);
+        EXPECT_EQ(sink.rows.size(), c.rows.size());
+        EXPECT_EQ(folders.warnings.size(), c.warnings);
+    }
+}
+
 TEST_F(ScanRunTest, LocationValuesPickTheFolder) {
     fake.folders->setCurrentDirectory(tree.path("cwd"));
     struct Case {

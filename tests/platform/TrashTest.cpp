@@ -2,6 +2,7 @@
 // trash, refusals that leave the file in place, and a check against trash-cli where installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +214,30 @@ TEST_F(TrashTest, UsesTheTrashAtTheTopOfAnotherVolume) {
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(readFileText(kept), "kept");
     EXPECT_FALSE(entryExists(volume + "/.Trash/" + uid + "/files/k.tmp"));
+}
+
+TEST_F(TrashTest, AFileReachedThroughABindMountGoesToThatMountsTrash) {
+    // The home filesystem mounted a second time elsewhere: the file is on the home trash's
+    // filesystem, yet no rename can take it there across the two mounts.
+    scratch.fileWithText("home side/b.tmp", "bound");
+    const std::string bound = scratch.folder("bound");
+    if (mount(scratch.path("home side").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "bind mounts are not allowed here";
+    }
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{bound};
+
+    const Outcome outcome = trashFile(bound + "/b.tmp");
+
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
+    const std::string own = bound + "/.Trash-" + std::to_string(getuid());
+    EXPECT_EQ(readFileText(own + "/files/b.tmp"), "bound");
+    EXPECT_NE(readFileText(own + "/info/b.tmp.trashinfo").find("\nPath=b.tmp\n"),
+              std::string::npos);
+    EXPECT_FALSE(entryExists(bound + "/b.tmp"));
+    EXPECT_FALSE(entryExists(trashFolder + "/info/b.tmp.trashinfo"));
 }
 
 // Runs a command with HOME and XDG_DATA_HOME set for it, returning its standard output.

@@ -11,11 +11,13 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/TrashInfo.h"
 #include "posix/MakeFolders.h"
+#include "posix/WriteAll.h"
 
 namespace korvane {
 namespace {
@@ -87,19 +89,29 @@ std::string randomSuffix() {
     return suffix;
 }
 
-bool writeWhole(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = write(fd, text.data() + written, text.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
+// The mount that holds the path or open folder (AT_EMPTY_PATH), or none when the kernel
+// cannot say.
+std::optional<std::uint64_t> mountIdOf(int folder, const char* path) {
+    struct statx status {};
+    const int flags = AT_SYMLINK_NOFOLLOW | (path[0] == '\0' ? AT_EMPTY_PATH : 0);
+    if (statx(folder, path, flags, STATX_MNT_ID, &status) != 0 ||
+        (status.stx_mask & STATX_MNT_ID) == 0) {
+        return std::nullopt;
     }
-    return true;
+    return status.stx_mnt_id;
+}
+
+// The top folder of the mount `mount` that holds the (real) folder.
+std::string topOfMount(const std::string& realFolder, std::uint64_t mount) {
+    std::string top = realFolder;
+    while (top != "/") {
+        const std::string parent = parentOf(top);
+        if (mountIdOf(AT_FDCWD, parent.c_str()) != mount) {
+            break;
+        }
+        top = parent;
+    }
+    return top;
 }
 
 }  // namespace
@@ -240,6 +252,35 @@ Trash::Folder* Trash::folderFor(dev_t device, const std::string& realPath, std::
     return &volumes_.emplace(device, std::move(volume)).first->second;
 }
 
+Trash::Folder* Trash::folderForMount(int folder, dev_t device, const std::string& realPath,
+                                     std::string& why) {
+    const std::optional<std::uint64_t> mount = mountIdOf(folder, "");
+    if (!mount) {
+        why = "it lies under another mount of its filesystem, which this system cannot name";
+        return nullptr;
+    }
+    if (const auto open = mounts_.find(*mount); open != mounts_.end()) {
+        return &open->second;
+    }
+    if (const auto failed = mountFailures_.find(*mount); failed != mountFailures_.end()) {
+        why = failed->second;
+        return nullptr;
+    }
+    Folder trash;
+    trash.topDirectory = topOfMount(parentOf(realPath), *mount);
+    trash.device = device;
+    Outcome opened = openVolumeTrash(trash.topDirectory, trash.files, trash.info);
+    if (opened && mountIdOf(trash.files.get(), "") != mount) {
+        opened = Outcome::failure("the Trash of " + trash.topDirectory + " lies on another mount");
+    }
+    if (!opened) {
+        why = "it lies under another mount of its filesystem, and " + opened.reason();
+        mountFailures_.emplace(*mount, why);
+        return nullptr;
+    }
+    return &mounts_.emplace(*mount, std::move(trash)).first->second;
+}
+
 Outcome Trash::moveIntoTrash(int folder, const std::string& name, dev_t device,
                              const std::string& realPath) {
     std::string why;
@@ -247,11 +288,22 @@ Outcome Trash::moveIntoTrash(int folder, const std::string& name, dev_t device,
     if (trash == nullptr) {
         return trashFailure(why);
     }
-    return moveInto(*trash, folder, name, realPath);
+    int error = 0;
+    Outcome moved = moveInto(*trash, folder, name, realPath, error);
+    if (moved || error != EXDEV) {
+        return moved;
+    }
+    // The filesystem's trash is right, but a rename cannot leave the mount the file was
+    // reached through (a bind mount of the home filesystem): that mount's own trash takes it.
+    trash = folderForMount(folder, device, realPath, why);
+    if (trash == nullptr) {
+        return trashFailure(why);
+    }
+    return moveInto(*trash, folder, name, realPath, error);
 }
 
 Outcome Trash::moveInto(Folder& folder, int source, const std::string& name,
-                        const std::string& realPath) {
+                        const std::string& realPath, int& moveError) {
     std::string shownPath = realPath;
     const std::string top = folder.topDirectory == "/" ? "/" : folder.topDirectory + "/";
     if (!folder.topDirectory.empty() && realPath.starts_with(top)) {
@@ -280,7 +332,7 @@ Outcome Trash::moveInto(Folder& folder, int source, const std::string& name,
             }
             return trashFailure("its Trash information cannot be written: " + systemError(errno));
         }
-        int error = writeWhole(infoFile.get(), infoText) ? 0 : errno;
+        int error = writeAll(infoFile.get(), infoText);
         if (close(infoFile.release()) != 0 && error == 0) {
             error = errno;
         }
@@ -307,6 +359,7 @@ Outcome Trash::moveInto(Folder& folder, int source, const std::string& name,
         }
         unlinkat(folder.info.get(), infoName.c_str(), 0);
         if (error != EEXIST) {
+            moveError = error;
             return trashFailure(systemError(error));
         }
     }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,9 +39,13 @@ private:
     // The trash for a file on the device, opened on first use; nullptr with `why` set when
     // there is none.
     Folder* folderFor(dev_t device, const std::string& realPath, std::string& why);
+    // The trash at the top of the mount that holds the open folder, for a file its
+    // filesystem's trash cannot take because it lies under another mount of it (a bind mount).
+    Folder* folderForMount(int folder, dev_t device, const std::string& realPath, std::string& why);
     Outcome openHomeTrash();
+    // `error` is set to the errno of a failed move of the file itself.
     Outcome moveInto(Folder& folder, int source, const std::string& name,
-                     const std::string& realPath);
+                     const std::string& realPath, int& error);
 
     std::optional<Outcome> homeOpened_;
     std::string homePath_;
@@ -48,6 +53,9 @@ private:
     // The trash of each other volume met in this clean, or why it cannot be used.
     std::map<dev_t, Folder> volumes_;
     std::map<dev_t, std::string> volumeFailures_;
+    // The same for the mounts met whose filesystem's trash lies under another mount.
+    std::map<std::uint64_t, Folder> mounts_;
+    std::map<std::uint64_t, std::string> mountFailures_;
 };
 
 }  // namespace korvane

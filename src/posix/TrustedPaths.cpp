@@ -159,8 +159,8 @@ std::string resolveTrustedPath(const std::string& path, int& error, std::string*
             return {};
         }
         std::vector<std::string> targetParts = componentsOf(target);
-        for (auto part = targetParts.rbegin(); part != targetParts.rend(); ++part) {
-            pending.push_back(std::move(*part));
+        for (auto step = targetParts.rbegin(); step != targetParts.rend(); ++step) {
+            pending.push_back(std::move(*step));
         }
         if (target.starts_with('/')) {
             resolved = "/";

@@ -280,6 +280,8 @@ TEST_F(LinuxFileOperationsTest, AFailedCopyAcrossFilesystemsLeavesNoTraceButTheS
     if (volume.empty()) {
         GTEST_SKIP() << "mounting a memory filesystem is not allowed here";
     }
+    // A fresh memory filesystem is open to all (01777), which no folder for moved files may be.
+    ASSERT_EQ(chmod(volume.c_str(), 0755), 0);
     // Larger than the 4 MB volume.
     const std::string contents(5 * 1024 * 1024, 'b');
     const std::string file = scratch.fileWithText("big.bin", contents);

@@ -28,6 +28,11 @@ public:
         : option_(option), target_(folder), lookup_(openFiles) {}
 
     DisposalOutcome dispose(const FoundFile& file) override {
+        // A folder for moved files that cannot be trusted refuses the whole clean, each row
+        // with its reason, before any file is looked at.
+        if (option_ == DeleteOption::MoveToFolder && !target_.refusal().empty()) {
+            return DisposalOutcome::stays(target_.refusal());
+        }
         if (!isPlainName(file.name) || (file.device == 0 && file.inode == 0)) {
             return DisposalOutcome::stays(kChangedSinceScan);
         }

@@ -1,14 +1,19 @@
 #include "platform/linux/MoveTarget.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <random>
-#include <vector>
 
 #include "platform/linux/LinuxPaths.h"
-#include "posix/MakeFolders.h"
+#include "platform/linux/SparseCopy.h"
+#include "posix/TrustedPaths.h"
 
 namespace korvane {
 namespace {
@@ -19,48 +24,67 @@ bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-bool copyContents(int from, int to) {
-    // copy_file_range lets the kernel copy without a trip through user space; older kernels and
-    // some pairs of filesystems refuse it across filesystems, so plain reads and writes remain.
-    bool kernelCopy = true;
-    std::vector<char> buffer;
-    for (;;) {
-        if (kernelCopy) {
-            const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-            if (copied > 0) {
-                continue;
-            }
-            if (copied == 0) {
-                return true;
-            }
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
-                return false;
-            }
-            kernelCopy = false;
-            buffer.resize(1 << 17);
-        }
-        const ssize_t count = read(from, buffer.data(), buffer.size());
-        if (count == 0) {
-            return true;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        for (ssize_t written = 0; written < count;) {
-            const ssize_t step =
-                write(to, buffer.data() + written, static_cast<std::size_t>(count - written));
-            if (step < 0 && errno != EINTR) {
-                return false;
-            }
-            written += step > 0 ? step : 0;
-        }
+// The configured path with the links of its existing part resolved, following only the
+// user's and root's, and the missing rest appended for makeFolderWithoutLinks to make.
+std::string resolveFolderPath(const std::string& path, int& error, std::string& why) {
+    const std::string resolved = resolveTrustedPath(path, error, &why);
+    if (!resolved.empty() || error != ENOENT) {
+        return resolved;
     }
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    const std::size_t slash = trimmed.rfind('/');
+    const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        return {};
+    }
+    const std::string parent = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : trimmed.substr(0, slash);
+    const std::string resolvedParent = resolveFolderPath(parent, error, why);
+    if (resolvedParent.empty()) {
+        return {};
+    }
+    return resolvedParent == "/" ? "/" + name : resolvedParent + "/" + name;
+}
+
+std::string modeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// CAP_FOWNER lets a process remove any file from a sticky folder; root normally has it, a
+// container's root or a confined one may not.
+bool mayOverrideOwnership() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0) {
+        return geteuid() == 0;
+    }
+    return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+// Why the file could not be removed from its folder (whose identity is `folder`), or empty.
+// Removal needs write and search permission on the folder and, in a sticky folder such as a
+// shared temporary one, to own the file or the folder.
+std::string whyNotRemovable(int from, const struct stat& folder, const struct stat& file) {
+    if (faccessat(from, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        return systemError(errno);
+    }
+    const uid_t user = geteuid();
+    if ((folder.st_mode & S_ISVTX) != 0 && file.st_uid != user && folder.st_uid != user &&
+        !mayOverrideOwnership()) {
+        return "it belongs to another user (user " + std::to_string(file.st_uid) +
+               ") in a folder where only owners may remove files";
+    }
+    return {};
+}
+
+std::string kilobytesText(std::uint64_t bytes) {
+    return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
 std::string temporaryName() {
@@ -102,37 +126,54 @@ DisposalOutcome MoveTarget::failure(const std::string& why) const {
     return DisposalOutcome::stays("Cannot move it into " + folder_ + ": " + why);
 }
 
-bool MoveTarget::open() {
-    if (opened_) {
-        return *opened_;
+const std::string& MoveTarget::refusal() {
+    if (!refusal_) {
+        refusal_ = open();
     }
-    opened_ = false;
-    if (folder_.empty()) {
-        openFailure_ = "Cannot move it: no folder is chosen";
-        return false;
-    }
-    std::string path = folder_;
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    if (const int error = makeFolders(path, 0777); error != 0) {
-        openFailure_ = failure("the folder cannot be created: " + systemError(error)).reason();
-        return false;
-    }
-    target_.reset(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!target_.valid() || fstat(target_.get(), &status_) != 0) {
-        openFailure_ = failure("the folder cannot be opened: " + systemError(errno)).reason();
-        return false;
-    }
-    opened_ = true;
-    return true;
+    return *refusal_;
 }
 
-int MoveTarget::place(int from, const std::string& name, const std::string& wanted) {
+std::string MoveTarget::open() {
+    if (folder_.empty()) {
+        return "Cannot move it: no folder is chosen";
+    }
+    int error = 0;
+    std::string why;
+    const std::string path = resolveFolderPath(folder_, error, why);
+    if (path.empty()) {
+        return failure(!why.empty() ? why : "the folder cannot be created: " + systemError(error))
+            .reason();
+    }
+    target_ = makeFolderWithoutLinks(path, 0700, error);
+    if (!target_.valid()) {
+        return failure("the folder cannot be created or opened: " + systemError(error)).reason();
+    }
+    if (fstat(target_.get(), &status_) != 0) {
+        return failure("the folder cannot be read: " + systemError(errno)).reason();
+    }
+    // Whoever owns the folder, or may write in it, decides where the moved files end up and
+    // who reads them: a folder another user made in advance would receive root's files.
+    if (status_.st_uid != geteuid() && status_.st_uid != 0) {
+        return failure("it belongs to another user (user " + std::to_string(status_.st_uid) + ")")
+            .reason();
+    }
+    if ((status_.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return failure("others than its owner may write in it (mode " + modeText(status_.st_mode) +
+                       ")")
+            .reason();
+    }
+    return {};
+}
+
+int MoveTarget::place(int from, const std::string& name, const std::string& wanted,
+                      std::string* placedAs) {
     // Only a name found taken is remembered, so the memory grows with the clashes of a clean
     // and not with its files.
     const auto known = nextNumber_.find(wanted);
     const auto placed = [&](unsigned number) {
+        if (placedAs != nullptr) {
+            *placedAs = numberedName(wanted, number);
+        }
         if (known != nextNumber_.end()) {
             known->second = number + 1;
         } else if (number > 1) {
@@ -163,8 +204,8 @@ int MoveTarget::place(int from, const std::string& name, const std::string& want
 
 DisposalOutcome MoveTarget::moveFrom(int from, const struct stat& fromStatus,
                                      const std::string& name, const struct stat& file) {
-    if (!open()) {
-        return DisposalOutcome::stays(openFailure_);
+    if (!refusal().empty()) {
+        return DisposalOutcome::stays(refusal());
     }
     if (sameFile(fromStatus, status_)) {
         return DisposalOutcome::stays(kAlreadyInFolder);
@@ -178,13 +219,15 @@ DisposalOutcome MoveTarget::moveFrom(int from, const struct stat& fromStatus,
             return failure(systemError(error));
         }
     }
-    return moveAcross(from, name, file);
+    return moveAcross(from, fromStatus, name, file);
 }
 
-DisposalOutcome MoveTarget::moveAcross(int from, const std::string& name, const struct stat& file) {
-    // Removing the original needs a writable folder; refusing first leaves no copy behind.
-    if (faccessat(from, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-        return failure("the file cannot be removed from its folder: " + systemError(errno));
+DisposalOutcome MoveTarget::moveAcross(int from, const struct stat& fromStatus,
+                                       const std::string& name, const struct stat& file) {
+    // Refusing first leaves no copy behind: a copy of a file that stays would be one more copy
+    // at every clean, and the user's own copy of another user's file.
+    if (const std::string why = whyNotRemovable(from, fromStatus, file); !why.empty()) {
+        return failure("the file cannot be removed from its folder: " + why);
     }
     // O_NONBLOCK: a FIFO put in the file's place must not hold the clean up.
     UniqueFd input(openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -194,6 +237,17 @@ DisposalOutcome MoveTarget::moveAcross(int from, const std::string& name, const 
     struct stat status {};
     if (fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode) || !sameFile(status, file)) {
         return DisposalOutcome::stays(kChangedSinceScan);
+    }
+    // What the source occupies is what the copy will, holes left out; a copy bound to fail
+    // for room is not started.
+    struct statvfs space {};
+    if (fstatvfs(target_.get(), &space) == 0) {
+        const auto needed = static_cast<std::uint64_t>(status.st_blocks) * 512;
+        const auto free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+        if (needed > free) {
+            return failure(systemError(ENOSPC) + " for the copy: it needs " +
+                           kilobytesText(needed) + ", " + kilobytesText(free) + " are free");
+        }
     }
     std::string temporary;
     UniqueFd output;
@@ -213,17 +267,22 @@ DisposalOutcome MoveTarget::moveAcross(int from, const std::string& name, const 
         unlinkat(target_.get(), temporary.c_str(), 0);
         return failure(what + systemError(error));
     };
-    if (!copyContents(input.get(), output.get())) {
-        return fail("copying failed: ", errno);
+    if (const int error = copySparse(input.get(), output.get(), status.st_size); error != 0) {
+        return fail("copying failed: ", error);
     }
-    // Owner and times as far as we may set them; the mode always. An unprivileged user keeps
-    // the copy as their own, as any copy would be.
+    // Owner and times as far as we may set them. An unprivileged user keeps the copy as their
+    // own, as any copy would be; so the permission bits alone are kept, never setuid, setgid
+    // or sticky, which would hand out another user's program running as this user.
     if (fchown(output.get(), status.st_uid, status.st_gid) != 0) {
     }
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
     futimens(output.get(), times);
-    if (fchmod(output.get(), status.st_mode & 07777) != 0) {
+    if (fchmod(output.get(), status.st_mode & 0777) != 0) {
         return fail("the copy's permissions cannot be set: ", errno);
+    }
+    struct stat copy {};
+    if (fstat(output.get(), &copy) != 0) {
+        return fail("the copy cannot be read back: ", errno);
     }
     if (fsync(output.get()) != 0) {
         return fail("the copy cannot be written out: ", errno);
@@ -231,7 +290,8 @@ DisposalOutcome MoveTarget::moveAcross(int from, const std::string& name, const 
     if (close(output.release()) != 0) {
         return fail("the copy cannot be written out: ", errno);
     }
-    if (const int error = place(target_.get(), temporary, name); error != 0) {
+    std::string placed;
+    if (const int error = place(target_.get(), temporary, name, &placed); error != 0) {
         return fail("the copy cannot be put in place: ", error);
     }
     fsync(target_.get());
@@ -242,9 +302,16 @@ DisposalOutcome MoveTarget::moveAcross(int from, const std::string& name, const 
                                       ", but the original changed meanwhile and was left alone");
     }
     if (unlinkat(from, name.c_str(), 0) != 0) {
+        const int error = errno;
+        // The file stays, so the copy goes: only this clean and root write in the folder.
+        struct stat there {};
+        if (fstatat(target_.get(), placed.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(there, copy) && unlinkat(target_.get(), placed.c_str(), 0) == 0) {
+            return failure("the file cannot be removed from its folder: " + systemError(error));
+        }
         return DisposalOutcome::stays(
             "Copied into " + folder_ +
-            ", but the original cannot be removed: " + systemError(errno));
+            ", but the original cannot be removed: " + systemError(error));
     }
     return DisposalOutcome::disposed();
 }

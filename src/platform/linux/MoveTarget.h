@@ -1,7 +1,9 @@
-// The folder for moved files during one clean: made and opened once, and never a file in it
-// replaced. A taken name gets the next free "name (N).ext", claimed without a race; a move to
-// another filesystem copies, makes the copy durable, puts it in place the same way, and only
-// then removes the original, while it is still the file that was copied.
+// The folder for moved files during one clean: reached without another user's links, made
+// (0700) and opened once, refused when it is not the user's or root's or others may write in
+// it, and never a file in it replaced. A taken name gets the next free "name (N).ext", claimed
+// without a race; a move to another filesystem copies only a file that can be removed after,
+// without its setuid, setgid and sticky bits, makes the copy durable, puts it in place the same
+// way, and only then removes the original, while it is still the file that was copied.
 #pragma once
 
 #include <sys/stat.h>
@@ -24,23 +26,29 @@ class MoveTarget {
 public:
     explicit MoveTarget(std::string folder) : folder_(std::move(folder)) {}
 
+    /// Why the folder takes no file in this clean, or empty when it does; decided on the first
+    /// call, which makes and opens the folder.
+    const std::string& refusal();
+
     /// Moves the entry `name` of the open folder `from` (whose identity is `fromStatus`) into
     /// the target. `file` is the entry's identity, checked by the caller just before.
     DisposalOutcome moveFrom(int from, const struct stat& fromStatus, const std::string& name,
                              const struct stat& file);
 
 private:
-    // Makes and opens the folder on first use; the answer holds for the whole clean.
-    bool open();
+    // The reason the folder cannot be used, or empty once it is open and trusted.
+    std::string open();
     // Moves the entry `name` of `from` into the target under the first free numbered name,
-    // by renaming, or by linking where the filesystem cannot refuse to replace. 0 or the error.
-    int place(int from, const std::string& name, const std::string& wanted);
-    DisposalOutcome moveAcross(int from, const std::string& name, const struct stat& file);
+    // by renaming, or by linking where the filesystem cannot refuse to replace; `placedAs`
+    // gets that name. 0 or the error.
+    int place(int from, const std::string& name, const std::string& wanted,
+              std::string* placedAs = nullptr);
+    DisposalOutcome moveAcross(int from, const struct stat& fromStatus, const std::string& name,
+                               const struct stat& file);
     DisposalOutcome failure(const std::string& why) const;
 
     std::string folder_;
-    std::optional<bool> opened_;
-    std::string openFailure_;
+    std::optional<std::string> refusal_;
     UniqueFd target_;
     struct stat status_ {};
     // The number to try first for a name found taken, so many files of one name cost one

@@ -8,6 +8,8 @@ namespace korvane {
 namespace {
 
 constexpr std::string_view kTrailerStart = "end ";
+// The first line of the lists that had no change time.
+constexpr std::string_view kFirstVersionMagic = "korvane found files 1";
 
 void appendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -102,28 +104,51 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     }
 }
 
+// Whether the folders below the starting folder (each ending in '/') have a component that is
+// empty, "." or "..": no walk writes one, and ".." would climb out of the starting folder.
+bool hasOddComponent(std::string_view folders) {
+    while (!folders.empty()) {
+        const std::size_t slash = folders.find('/');
+        const std::string_view component = folders.substr(0, slash);
+        if (component.empty() || component == "." || component == "..") {
+            return true;
+        }
+        folders.remove_prefix(slash == std::string_view::npos ? folders.size() : slash + 1);
+    }
+    return false;
+}
+
 // Why the row's line is refused; empty when it was read into `row`.
 std::string readRow(std::string_view line, FoundFile& row,
                     std::shared_ptr<const std::string>& lastDirectory) {
     const std::vector<std::string_view> fields = fieldsOf(line);
-    if (fields.size() != 6) {
-        return "a row does not have six fields";
+    if (fields.size() != 7) {
+        return "a row does not have seven fields";
     }
     if (!readNumber(fields[0], row.device) || !readNumber(fields[1], row.inode) ||
-        !readNumber(fields[2], row.sizeBytes)) {
-        return "a row's device, inode or size is not a number";
+        !readNumber(fields[2], row.sizeBytes) || !readNumber(fields[3], row.changeTime)) {
+        return "a row's device, inode, size or change time is not a number";
     }
-    const std::optional<std::string> root = unescape(fields[3]);
-    const std::optional<std::string> below = unescape(fields[4]);
-    std::optional<std::string> name = unescape(fields[5]);
+    const std::optional<std::string> root = unescape(fields[4]);
+    const std::optional<std::string> below = unescape(fields[5]);
+    std::optional<std::string> name = unescape(fields[6]);
     if (!root || !below || !name) {
         return "a row holds a broken escape";
+    }
+    const auto holdsNul = [](const std::string& text) {
+        return text.find('\0') != std::string::npos;
+    };
+    if (holdsNul(*root) || holdsNul(*below) || holdsNul(*name)) {
+        return "a row holds a NUL byte";
     }
     if (root->empty() || root->back() != '/' || (!below->empty() && below->back() != '/')) {
         return "a row's folder does not end in '/'";
     }
     if (name->empty() || name->find('/') != std::string::npos) {
         return "a row's name is empty or holds '/'";
+    }
+    if (hasOddComponent(*below) || *name == "." || *name == "..") {
+        return "a row's folders or name hold an empty, '.' or '..' component";
     }
     std::string directory = *root + *below;
     // Rows of one folder share one folder text, as a scan's rows do.
@@ -150,6 +175,8 @@ void appendFoundFileLine(std::string& out, const FoundFile& row) {
     out += std::to_string(row.inode);
     out += '\t';
     out += std::to_string(row.sizeBytes);
+    out += '\t';
+    out += std::to_string(row.changeTime);
     out += '\t';
     appendEscaped(out, directory.substr(0, rootLength));
     out += '\t';
@@ -183,6 +210,10 @@ std::string readLines(const NextLine& next, const std::function<void(FoundFile&&
     std::string_view line;
     bool ended = false;
     if (!next(line, ended) || line != kFoundFileListMagic || !ended) {
+        if (line == kFirstVersionMagic) {
+            return "it was written by an older version of korvane-cli and must be saved again "
+                   "(scan --save)";
+        }
         if (line.starts_with("korvane found files ")) {
             return "it is a list of another version";
         }

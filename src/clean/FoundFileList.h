@@ -3,13 +3,18 @@
 // everything a later clean needs, and a last line with the number of rows, so that a list that
 // is not ours, damaged or cut short is refused whole:
 //
-//   korvane found files 1
-//   DEVICE<TAB>INODE<TAB>SIZE<TAB>STARTING FOLDER<TAB>FOLDERS BELOW IT<TAB>NAME
+//   korvane found files 2
+//   DEVICE<TAB>INODE<TAB>SIZE<TAB>CHANGE TIME<TAB>STARTING FOLDER<TAB>FOLDERS BELOW IT<TAB>NAME
 //   ...
 //   end 2
 //
-// DEVICE, INODE and SIZE are decimal; the three texts keep every byte, with a backslash, a
-// TAB, a newline and every other control byte written as \\, \t, \n and \xHH.
+// DEVICE, INODE, SIZE and CHANGE TIME (nanoseconds since 1970, 0 when the scan did not read
+// it) are decimal, the numbers together ahead of the texts; the three texts keep every byte,
+// with a backslash, a TAB, a newline and every other control byte written as \\, \t, \n and
+// \xHH. The reader refuses what no scan writes and what could steer a clean elsewhere: a NUL
+// byte in a text (the kernel would end the path there), and an empty, "." or ".." component in
+// the folders below the starting folder or as the name. Lists of version 1 had no change time
+// and are refused: they must be saved again.
 #pragma once
 
 #include <functional>
@@ -24,7 +29,7 @@
 namespace korvane {
 
 /// The list's first line, without its newline.
-inline constexpr std::string_view kFoundFileListMagic = "korvane found files 1";
+inline constexpr std::string_view kFoundFileListMagic = "korvane found files 2";
 
 /// The first line of a list.
 std::string foundFileListHeader();

@@ -1,5 +1,5 @@
 // Whole-file reading and atomic replacement with POSIX calls, so that a failure at any step
-// (a full disk, a read-only folder) leaves the old file as it was.
+// (a full disk, a read-only folder, a kill) leaves the old file as it was.
 #include "settings/AtomicFile.h"
 
 #include <dirent.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "posix/MakeFolders.h"
@@ -45,6 +46,60 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
+    const std::filesystem::path name(path_);
+    if (!name.has_filename()) {
+        fail(EISDIR);
+        return;
+    }
+    temporary_ = (folderOf(name) / ("." + name.filename().string() + ".XXXXXX")).string();
+    fd_.reset(::mkostemp(temporary_.data(), O_CLOEXEC | O_NOFOLLOW));
+    if (!fd_.valid()) {
+        fail(errno);
+        temporary_.clear();
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+    }
+}
+
+bool FileReplacement::fail(int error) {
+    if (error_ == 0) {
+        error_ = error;
+    }
+    return false;
+}
+
+bool FileReplacement::write(std::string_view bytes) {
+    if (error_ != 0) {
+        return false;
+    }
+    const int error = writeAll(fd_.get(), bytes);
+    return error == 0 || fail(error);
+}
+
+bool FileReplacement::commit() {
+    if (error_ == 0 && ::fsync(fd_.get()) != 0) {
+        fail(errno);
+    }
+    // A late write error shows at the close.
+    if (fd_.valid() && !fd_.close()) {
+        fail(errno);
+    }
+    if (error_ != 0) {
+        return false;
+    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        return fail(errno);
+    }
+    temporary_.clear();
+    syncFolder(folderOf(std::filesystem::path(path_)));
+    return true;
+}
 
 FileContents readFileContents(const std::string& path) {
     FileContents contents;
@@ -106,30 +161,21 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents) {
     if (!resolved)
         return false;
     const std::filesystem::path target(*resolved);
-    const std::filesystem::path folder = folderOf(target);
 
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0)
+    FileReplacement replacement(target.string());
+    if (replacement.fd() < 0)
         return false;
 
-    bool written = true;
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        written = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
+        if (::fchmod(replacement.fd(), old.st_mode & 07777) != 0)
+            return false;
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
             // Only root can give the file back to its owner; others keep it as their own.
-            [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
+            [[maybe_unused]] const int ignored = ::fchown(replacement.fd(), old.st_uid, old.st_gid);
         }
     }
-    written = written && writeAll(fd.get(), contents) == 0 && ::fsync(fd.get()) == 0;
-    written = fd.close() && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    return replacement.write(contents) && replacement.commit();
 }
 
 void removeStaleTemporaries(const std::string& path) {

@@ -11,7 +11,7 @@ namespace korvane {
 namespace {
 
 FoundFile row(std::string root, const std::string& below, std::string name, std::uint64_t size,
-              std::uint64_t device, std::uint64_t inode) {
+              std::uint64_t device, std::uint64_t inode, std::uint64_t changeTime = 0) {
     FoundFile file;
     file.directory = std::make_shared<const std::string>(root + below);
     file.rootLength = static_cast<std::uint32_t>(root.size());
@@ -19,13 +19,14 @@ FoundFile row(std::string root, const std::string& below, std::string name, std:
     file.sizeBytes = size;
     file.device = device;
     file.inode = inode;
+    file.changeTime = changeTime;
     return file;
 }
 
 TEST(FoundFileListTest, KeepsEveryByteOfEveryRow) {
     const std::vector<FoundFile> rows = {
-        row("/tmp/", "", "a.tmp", 1536, 2049, 17),
-        row("/media/x/", "a\tb/new\nline/", "back\\slash \x01\x7F.tmp", 0, 1,
+        row("/tmp/", "", "a.tmp", 1536, 2049, 17, 1700000000123456789u),
+        row("/media/x/", "a\tb/new\nline/", "back\\slash \x01\x7F.tmp", 0, 1, 18446744073709551615u,
             18446744073709551615u),
         row("/media/x/", "a\tb/new\nline/", "\xFF\xC3(bad) \xC3\xBC [*?].tmp", 5, 1, 3),
         row("relative/", "", "x", 1, 0, 1),
@@ -35,7 +36,8 @@ TEST(FoundFileListTest, KeepsEveryByteOfEveryRow) {
     const FoundFileListReading reading = readFoundFileList(text);
 
     ASSERT_EQ(reading.error, "");
-    EXPECT_TRUE(text.starts_with("korvane found files 1\n2049\t17\t1536\t/tmp/\t\ta.tmp\n"));
+    EXPECT_TRUE(text.starts_with(
+        "korvane found files 2\n2049\t17\t1536\t1700000000123456789\t/tmp/\t\ta.tmp\n"));
     EXPECT_TRUE(text.ends_with("\nend 4\n"));
     ASSERT_EQ(reading.rows.size(), rows.size());
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -46,6 +48,7 @@ TEST(FoundFileListTest, KeepsEveryByteOfEveryRow) {
         EXPECT_EQ(reading.rows[index].sizeBytes, rows[index].sizeBytes);
         EXPECT_EQ(reading.rows[index].device, rows[index].device);
         EXPECT_EQ(reading.rows[index].inode, rows[index].inode);
+        EXPECT_EQ(reading.rows[index].changeTime, rows[index].changeTime);
     }
     // Rows of one folder share its text, as a scan's do.
     EXPECT_EQ(reading.rows[1].directory, reading.rows[2].directory);
@@ -57,8 +60,8 @@ TEST(FoundFileListTest, KeepsEveryByteOfEveryRow) {
 }
 
 TEST(FoundFileListTest, RefusesAListThatIsNotWhole) {
-    const std::string header = "korvane found files 1\n";
-    const std::string line = "1\t2\t3\t/tmp/\tsub/\tx.tmp\n";
+    const std::string header = "korvane found files 2\n";
+    const std::string line = "1\t2\t3\t4\t/tmp/\tsub/\tx.tmp\n";
     struct Case {
         std::string text;
         std::string reason;
@@ -66,21 +69,35 @@ TEST(FoundFileListTest, RefusesAListThatIsNotWhole) {
     const Case cases[] = {
         {"", "not a list of found files"},
         {"/tmp/\tx.tmp\t1k\n", "not a list of found files"},
-        {"korvane found files 2\nend 0\n", "another version"},
+        {"korvane found files 3\nend 0\n", "another version"},
+        {"korvane found files 1\n1\t2\t3\t/tmp/\t\tx.tmp\nend 1\n",
+         "written by an older version of korvane-cli and must be saved again"},
         {header, "cut short"},
         {header + line, "cut short"},
         {header + line + "end 1", "cut short"},
         {header + line + "end 2\n", "holds 1 rows where its last line says 2"},
         {header + line + "end 1\nmore\n", "last line is damaged"},
-        {header + "1\t2\t3\t/tmp/\tx.tmp\nend 1\n", "line 2: a row does not have six fields"},
-        {header + "1\t2\tbig\t/tmp/\t\tx.tmp\nend 1\n", "not a number"},
-        {header + "1\t-2\t3\t/tmp/\t\tx.tmp\nend 1\n", "not a number"},
-        {header + "1\t2\t3\t/tmp/\t\tx\\q.tmp\nend 1\n", "broken escape"},
-        {header + "1\t2\t3\t/tmp/\t\tx\\x4.tmp\nend 1\n", "broken escape"},
-        {header + "1\t2\t3\t/tmp\t\tx.tmp\nend 1\n", "does not end in '/'"},
-        {header + "1\t2\t3\t/tmp/\tsub\tx.tmp\nend 1\n", "does not end in '/'"},
-        {header + "1\t2\t3\t/tmp/\t\ta/b\nend 1\n", "holds '/'"},
-        {header + "1\t2\t3\t/tmp/\t\t\nend 1\n", "name is empty"},
+        {header + "1\t2\t3\t/tmp/\t\tx.tmp\nend 1\n", "line 2: a row does not have seven fields"},
+        {header + "1\t2\tbig\t4\t/tmp/\t\tx.tmp\nend 1\n", "not a number"},
+        {header + "1\t-2\t3\t4\t/tmp/\t\tx.tmp\nend 1\n", "not a number"},
+        {header + "1\t2\t3\t-4\t/tmp/\t\tx.tmp\nend 1\n", "not a number"},
+        {header + "1\t2\t3\t4\t/tmp/\t\tx\\q.tmp\nend 1\n", "broken escape"},
+        {header + "1\t2\t3\t4\t/tmp/\t\tx\\x4.tmp\nend 1\n", "broken escape"},
+        {header + "1\t2\t3\t4\t/tmp\t\tx.tmp\nend 1\n", "does not end in '/'"},
+        {header + "1\t2\t3\t4\t/tmp/\tsub\tx.tmp\nend 1\n", "does not end in '/'"},
+        {header + "1\t2\t3\t4\t/tmp/\t\ta/b\nend 1\n", "holds '/'"},
+        {header + "1\t2\t3\t4\t/tmp/\t\t\nend 1\n", "name is empty"},
+        // A NUL ends the path where the kernel reads it: "..\0x/" would pass for a folder
+        // "..\0x" here and climb out of the starting folder there.
+        {header + "1\t2\t3\t4\t/tmp/\t..\\x00x/\tx.tmp\nend 1\n", "NUL byte"},
+        {header + "1\t2\t3\t4\t/tmp/\t\tx.tmp\\x00/etc/passwd\nend 1\n", "NUL byte"},
+        {header + "1\t2\t3\t4\t/tmp\\x00/\t\tx.tmp\nend 1\n", "NUL byte"},
+        {header + "1\t2\t3\t4\t/tmp/\t\tx" + std::string(1, '\0') + ".tmp\nend 1\n", "NUL byte"},
+        {header + "1\t2\t3\t4\t/tmp/\t../\tx.tmp\nend 1\n", "'..' component"},
+        {header + "1\t2\t3\t4\t/tmp/\tsub/../../\tx.tmp\nend 1\n", "'..' component"},
+        {header + "1\t2\t3\t4\t/tmp/\t./\tx.tmp\nend 1\n", "'..' component"},
+        {header + "1\t2\t3\t4\t/tmp/\tsub//\tx.tmp\nend 1\n", "'..' component"},
+        {header + "1\t2\t3\t4\t/tmp/\t\t..\nend 1\n", "'..' component"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

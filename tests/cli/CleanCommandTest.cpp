@@ -1,11 +1,14 @@
-// korvane-cli clean, run as a program: each disposal option, the dry run, honest failures.
+// korvane-cli clean, run as a program: each disposal option, the dry run, honest failures, and
+// the saved lists it takes and refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "support/FileText.h"
+#include "support/OtherUser.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -205,6 +208,7 @@ TEST_F(CleanCommandTest, ARefusedListDisposesOfNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tree.fileWithText("bad.list", c.text);
+        tree.setMode("bad.list", 0600);
         const ProgramResult result = clean({"--from", tree.path("bad.list")});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, "");
@@ -213,6 +217,75 @@ TEST_F(CleanCommandTest, ARefusedListDisposesOfNothing) {
         EXPECT_TRUE(test::entryExists(second));
     }
     EXPECT_EQ(clean({"--from", tree.path("missing.list")}).exitCode, 1);
+}
+
+TEST_F(CleanCommandTest, AListThatOthersCouldHaveWrittenDisposesOfNothing) {
+    const std::string list = tree.path("found.list");
+    ASSERT_EQ(cli({"scan", "--save", list, "--pattern", "*.tmp", junk}).exitCode, 0);
+    struct Case {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        const char* reason;
+    };
+    const uid_t self = ::geteuid();
+    const Case cases[] = {
+        {"writable by the group", 0620, self, "group or others may write to it"},
+        {"writable by others", 0606, self, "group or others may write to it"},
+        {"another user's", 0600, test::kIntruderUid, "it belongs to another user (uid 61002)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != self && !test::canPlayOtherUsers()) {
+            continue;
+        }
+        const std::string copy = tree.fileWithText("copy.list", test::readFileText(list));
+        ASSERT_EQ(::chmod(copy.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(copy.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        const ProgramResult result = clean({"--from", copy});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "korvane-cli: " + copy + " is refused, nothing was disposed of: " +
+                                  c.reason + (c.mode == 0600 ? "" : " (chmod go-w)") + "\n");
+        EXPECT_TRUE(test::entryExists(first));
+        ASSERT_EQ(::unlink(copy.c_str()), 0);
+    }
+
+    // A link is refused where it stands, even to the user's own list.
+    const std::string linked = tree.link("linked.list", list);
+    const ProgramResult result = clean({"--from", linked});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "korvane-cli: " + linked +
+                              " is refused, nothing was disposed of: it is a symbolic link\n");
+    EXPECT_TRUE(test::entryExists(first));
+    EXPECT_TRUE(test::entryExists(second));
+}
+
+TEST_F(CleanCommandTest, AListSavedWithARelativeFolderCleansFromAnyFolderOnceAndThenSaysSo) {
+    const std::string list = tree.path("found.list");
+    const auto cliIn = [&](const std::string& folder, const std::vector<std::string>& arguments) {
+        std::vector<std::string> line = {
+            "/bin/sh",    "-c",    "cd \"$0\" && exec \"$@\"", folder, KORVANE_CLI_PATH,
+            "--settings", settings};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return test::runProgram(line, {"HOME=" + tree.path("home")});
+    };
+    const ProgramResult scan =
+        cliIn(tree.root(), {"scan", "--save", list, "--pattern", "*.tmp", "junk"});
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+
+    const ProgramResult result = cliIn(tree.path("home"), {"clean", "--from", list});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Space Cleaned: 5k\n");
+    EXPECT_FALSE(test::entryExists(first));
+    EXPECT_FALSE(test::entryExists(second));
+    EXPECT_TRUE(test::entryExists(kept));
+
+    // Every row gone is no clean: a script learns that the list named nothing that is there.
+    const ProgramResult again = cliIn(tree.path("home"), {"clean", "--from", list});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out, "Space Cleaned: 0k\n");
+    EXPECT_EQ(again.err, "korvane-cli: none of the files of " + list + " is there any more\n");
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 // korvane-cli scan, run as a program: its lines, escapes, order and total, the settings it
 // reads, and its bad command lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scan/FileFinder.h"
 #include "scan/FoundFile.h"
 #include "support/FileText.h"
+#include "support/OtherUser.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -224,14 +232,76 @@ TEST_F(ScanCommandTest, SavesTheRowsItPrintsOrFailsWhenTheListCannotBeWritten) {
     EXPECT_EQ(saved.exitCode, 0) << saved.err;
     EXPECT_EQ(saved.out, tree.path("tmp") + "/\ta.tmp\t1k\nTotal Files: 1k\n");
     const std::string list = test::readFileText(tree.path("found.list"));
-    EXPECT_TRUE(list.starts_with("korvane found files 1\n")) << list;
-    EXPECT_NE(list.find("\t700\t" + tree.path("tmp") + "/\t\ta.tmp\n"), std::string::npos) << list;
-    EXPECT_TRUE(list.ends_with("\nend 1\n")) << list;
+    EXPECT_TRUE(list.starts_with("korvane found files 2\n")) << list;
+    // SIZE, then the change time, then the texts.
+    const std::size_t size = list.find("\t700\t");
+    ASSERT_NE(size, std::string::npos) << list;
+    const std::size_t texts = list.find('\t', size + 5);
+    ASSERT_NE(texts, std::string::npos) << list;
+    EXPECT_EQ(list.find_first_not_of("0123456789", size + 5), texts) << list;
+    EXPECT_EQ(list.substr(texts), "\t" + tree.path("tmp") + "/\t\ta.tmp\nend 1\n") << list;
 
     const ProgramResult refused =
         scan({"--save", tree.path("no/such/folder/list"), tree.path("tmp")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("cannot write"), std::string::npos) << refused.err;
+}
+
+/// The owner and permission bits of what is at the path itself, or nothing.
+std::optional<std::pair<uid_t, mode_t>> ownerAndMode(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return std::pair(status.st_uid, status.st_mode & 07777);
+}
+
+TEST_F(ScanCommandTest, SavesANewPrivateListInPlaceOfALinkAndLeavesNoTemporaryFile) {
+    tree.file("tmp/a.tmp", 700);
+    const std::string victim = tree.fileWithText("victim.txt", "not a list");
+    const std::string list = tree.link("lists/found.list", victim);
+    // A relative folder is saved absolute, so a clean from elsewhere reaches the same files.
+    const ProgramResult saved = test::runProgram(
+        {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", tree.root(), KORVANE_CLI_PATH, "--settings",
+         settings, "scan", "--save", list, "--pattern", "*.tmp", "tmp"});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, "tmp/\ta.tmp\t1k\nTotal Files: 1k\n");
+
+    EXPECT_EQ(test::readFileText(victim), "not a list");
+    EXPECT_EQ(ownerAndMode(list), std::pair(::geteuid(), mode_t{0600}));
+    EXPECT_NE(test::readFileText(list).find("\t" + tree.path("tmp") + "/\t\ta.tmp\n"),
+              std::string::npos);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path("lists"))) {
+        entries.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(entries, std::vector<std::string>{"found.list"});
+}
+
+TEST_F(ScanCommandTest, AnotherUsersFileAtTheListsNameIsReplacedNotWrittenInto) {
+    KORVANE_REQUIRE_OTHER_USERS();
+    tree.file("tmp/a.tmp", 700);
+    tree.setMode("", 0755);
+    tree.folder("shared");
+    tree.setMode("shared", 0777);
+    const std::string list = tree.path("shared/found.list");
+    // The other user makes the list first, to add a row of their choosing once it is saved.
+    ASSERT_EQ(test::runAsUser(test::kIntruderUid,
+                              [&] {
+                                  const int fd = ::open(list.c_str(), O_CREAT | O_WRONLY, 0666);
+                                  return fd >= 0 && ::fchmod(fd, 0666) == 0 ? 0 : 1;
+                              }),
+              0);
+
+    const ProgramResult saved = scan({"--save", list, "--pattern", "*.tmp", tree.path("tmp")});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(ownerAndMode(list), std::pair(::geteuid(), mode_t{0600}));
+    EXPECT_EQ(test::runAsUser(test::kIntruderUid,
+                              [&] {
+                                  const int fd = ::open(list.c_str(), O_WRONLY | O_APPEND);
+                                  return fd < 0 ? errno : 0;
+                              }),
+              EACCES);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // disposes of every found file by the settings file's disposal option, and prints the space
 // cleaned (for scripts, the rows of the files disposed of and the total as JSON, or their
 // paths). Files that stay where they are are reported on standard error with the reason.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +20,8 @@
 #include "app/cli/ScanCommandLine.h"
 #include "clean/FoundFileList.h"
 #include "platform/Platform.h"
+#include "posix/DescriptorReadBuffer.h"
+#include "posix/UniqueFd.h"
 #include "scan/RowStore.h"
 #include "scan/ScanRun.h"
 #include "settings/DeleteOption.h"
@@ -27,20 +33,52 @@ namespace {
 
 constexpr std::size_t kListBatch = 512;
 
-// The rows of a saved list, kept compactly until the whole list has been read; throws
-// UserError when it cannot be read or is not a whole list.
-RowStore readList(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+UserError refusal(const std::string& path, const std::string& why) {
+    return UserError(path + " is refused, nothing was disposed of: " + why);
+}
+
+// The list, opened only when it is a file of this user that nobody else can write, as a
+// private key is: whoever can write a row can have any file disposed of that the cleaning user
+// may dispose of. The checks are made on the open file, so nothing can be swapped in after.
+UniqueFd openOwnList(const std::string& path) {
+    // O_NONBLOCK: a FIFO at the name must not hang the program before it is refused.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ELOOP) {
+            throw refusal(path, "it is a symbolic link");
+        }
         throw UserError("cannot read " + path + ": " + std::strerror(errno));
     }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        throw UserError("cannot read " + path + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw refusal(path, "it is not a regular file");
+    }
+    if (status.st_uid != ::geteuid()) {
+        throw refusal(path,
+                      "it belongs to another user (uid " + std::to_string(status.st_uid) + ")");
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        throw refusal(path, "group or others may write to it (chmod go-w)");
+    }
+    return fd;
+}
+
+// The rows of a saved list, kept compactly until the whole list has been read; throws
+// UserError when it cannot be read, is not this user's alone or is not a whole list.
+RowStore readList(const std::string& path) {
+    const UniqueFd fd = openOwnList(path);
+    DescriptorReadBuffer buffer(fd.get());
+    std::istream file(&buffer);
     RowStore rows;
     const std::string error = readFoundFileList(file, [&](FoundFile&& row) { rows.add(row); });
-    if (file.bad()) {
-        throw UserError("cannot read " + path + ": " + std::strerror(errno));
+    if (buffer.error() != 0) {
+        throw UserError("cannot read " + path + ": " + std::strerror(buffer.error()));
     }
     if (!error.empty()) {
-        throw UserError(path + " is refused, nothing was disposed of: " + error);
+        throw refusal(path, error);
     }
     return rows;
 }
@@ -70,6 +108,13 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
             }
         }
         const bool everyFileDisposed = sink->finish();
+        if (!options.fromList.empty() && sink->everyFileGone()) {
+            // Nothing at any row's place: most likely a list of files cleaned before, or one
+            // whose folders lead elsewhere now. A script must not take that for a clean.
+            context.err << "korvane-cli: none of the files of " << options.fromList
+                        << " is there any more\n";
+            return kExitFailed;
+        }
         return everyFileDisposed && context.out ? kExitOk : kExitFailed;
     } catch (const UserError& error) {
         context.err << "korvane-cli: " << error.what() << "\n";

@@ -15,6 +15,10 @@ CleaningSink::CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream
     clean_.emplace(
         option, std::move(folder), files,
         [this, printDisposed, &err](const FoundFile& row, const DisposalOutcome& outcome) {
+            ++files_;
+            if (outcome.kind() == DisposalOutcome::Kind::Gone) {
+                ++goneFiles_;
+            }
             if (outcome.disposedOf() && printDisposed) {
                 printer_.print(row);
             } else if (!outcome.rowLeaves()) {

@@ -32,11 +32,16 @@ public:
     /// total ("Total Files: ..." or "Space Cleaned: ..."). Returns whether every found file
     /// was disposed of.
     bool finish();
+    /// After finish(): whether a clean had files and every one was already gone, which says
+    /// more of where the rows came from than of the files (a list saved long ago, or elsewhere).
+    bool everyFileGone() const { return files_ > 0 && goneFiles_ == files_; }
 
 private:
     RowPrinter& printer_;
     std::optional<RunningClean> clean_;  // none for a dry run
     std::uint64_t listedKilobytes_ = 0;
+    std::size_t files_ = 0;      // the files a clean was told about
+    std::size_t goneFiles_ = 0;  // those of them that were gone
 };
 
 }  // namespace korvane::cli

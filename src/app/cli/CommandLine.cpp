@@ -28,14 +28,16 @@ const CLI::Validator kWholeNumber(
     },
     "", "whole number");
 
-// The scan options that scan and clean share, and the output forms for scripts.
+// The scan options that scan and clean share, and the output forms for scripts. An empty
+// pattern would match every file: `clean --pattern "$UNSET" DIR` must not empty DIR.
 void addScanOptions(CLI::App& command, ScanRequest& scan, RowFormat& format) {
     command.add_flag("--timed", scan.timed, "honour the free-space condition of timed scans");
     command
         .add_option("--pattern", scan.patterns,
                     "a pattern to search for, instead of the ticked ones (repeatable)")
         ->type_name("P")
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->check(kNotEmpty);
     CLI::Option* json = command.add_flag_callback(
         "--json", [&format] { format = RowFormat::Json; },
         "one JSON object per line for each file, then the total (not with -0)");
@@ -161,6 +163,43 @@ std::string problemOf(const CLI::ParseError& error, const CLI::App& command,
     return "option '" + option + "' " + std::string(fault);
 }
 
+// Whether an option of that name takes a value in the program or any of its commands.
+bool takesValue(const CLI::App& command, const std::string& name) {
+    const CLI::Option* option = command.get_option_no_throw(name);
+    if (option != nullptr && option->get_items_expected_max() > 0) {
+        return true;
+    }
+    for (const CLI::App* sub : command.get_subcommands({})) {
+        if (takesValue(*sub, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The arguments after the program's name, last first, as CLI11 takes them. CLI11 2.1 reads
+// "--name=" with nothing after '=' as "--name" alone and gives it the next argument as its
+// value: `clean --pattern="$UNSET" DIR` would search the drives for the pattern "DIR". Such
+// an option gets its empty value as a separate argument instead, which its check refuses.
+std::vector<std::string> argumentsKeepingEmptyValues(const CLI::App& app, int argc,
+                                                     const char* const* argv) {
+    std::vector<std::string> arguments;
+    bool optionsEnded = false;
+    for (int at = 1; at < argc; ++at) {
+        const std::string_view argument(argv[at]);
+        optionsEnded = optionsEnded || argument == "--";
+        const std::string name(argument.substr(0, argument.size() - 1));
+        if (!optionsEnded && argument.size() > 3 && argument.starts_with("--") &&
+            argument.find('=') == argument.size() - 1 && takesValue(app, name)) {
+            arguments.push_back(name);
+            arguments.emplace_back();
+        } else {
+            arguments.emplace_back(argument);
+        }
+    }
+    return {arguments.rbegin(), arguments.rend()};
+}
+
 }  // namespace
 
 std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv, std::ostream& out,
@@ -220,7 +259,7 @@ std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv
     app.footer(kProgramFooter);
 
     try {
-        app.parse(argc, argv);
+        app.parse(argumentsKeepingEmptyValues(app, argc, argv));
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help, out, err);
     } catch (const CLI::CallForVersion& version) {

@@ -30,11 +30,13 @@ inline constexpr const char* kScanFooter =
     "names one folder instead. A DIR that does not exist or cannot be read is an error (exit\n"
     "status 1). '--' ends the options.\n"
     "\n"
-    "--save LIST writes the found files to LIST for a later clean --from LIST. The list is text:\n"
-    "the line \"korvane found files 1\", then one line per file, DEVICE<TAB>INODE<TAB>SIZE<TAB>\n"
-    "STARTING FOLDER<TAB>FOLDERS BELOW IT<TAB>NAME (numbers in decimal; in the texts a backslash,\n"
-    "TAB, newline and other control bytes are written \\\\ \\t \\n \\xHH, every other byte as it\n"
-    "is), and last the line \"end N\" with the number of files.";
+    "--save LIST writes the found files to LIST for a later clean --from LIST, as a new file\n"
+    "that only you can read and write (whatever was at LIST, a link included, is replaced). The\n"
+    "list is text: the line \"korvane found files 2\", then one line per file, DEVICE<TAB>\n"
+    "INODE<TAB>SIZE<TAB>CHANGE TIME<TAB>STARTING FOLDER<TAB>FOLDERS BELOW IT<TAB>NAME (numbers in\n"
+    "decimal, the change time in nanoseconds since 1970 or 0; the starting folder absolute; in\n"
+    "the texts a backslash, TAB, newline and other control bytes are written \\\\ \\t \\n \\xHH,\n"
+    "every other byte as it is), and last the line \"end N\" with the number of files.";
 
 inline constexpr const char* kCleanFooter =
     "clean disposes of every file found by the settings file's option (delete, Trash, or move\n"
@@ -45,6 +47,8 @@ inline constexpr const char* kCleanFooter =
     "\n"
     "With --json or -0 the files disposed of are printed as scan prints them, each as it goes\n"
     "(with --dry-run, the files that would be). --from takes the list that scan --save wrote;\n"
-    "a list that is not one, damaged or cut short is refused whole and nothing is disposed of.";
+    "a list that is not one, damaged or cut short, a link, another user's list or one that group\n"
+    "or others may write is refused whole and nothing is disposed of. When every file of the\n"
+    "list is gone, clean says so and the exit status is 1.";
 
 }  // namespace korvane::cli

@@ -1,9 +1,9 @@
 // korvane-cli scan: prints the rows of a scan as they are found, then the total; with --save
 // it also writes them to a list of found files that `clean --from` disposes of later.
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -11,29 +11,32 @@
 #include "app/cli/RowPrinter.h"
 #include "app/cli/ScanCommandLine.h"
 #include "clean/FoundFileList.h"
+#include "posix/Locations.h"
+#include "settings/AtomicFile.h"
 #include "settings/UserError.h"
 
 namespace korvane::cli {
 namespace {
 
-/// Prints each row, and writes its list line where a list is saved.
+/// Prints each row, and writes its list line where a list is saved. The list's folders are
+/// absolute: a folder given relative to the current directory is made absolute from it (its
+/// links left as they are), so that a clean run from another folder reaches the same files.
 class PrintingSink : public ScanSink {
 public:
-    PrintingSink(RowPrinter& printer, std::FILE* list) : printer_(printer), list_(list) {
+    PrintingSink(RowPrinter& printer, FileReplacement* list) : printer_(printer), list_(list) {
         if (list_ != nullptr) {
             listBuffer_ = foundFileListHeader();
         }
     }
-    ~PrintingSink() override { flushList(); }
     PrintingSink(const PrintingSink&) = delete;
     PrintingSink& operator=(const PrintingSink&) = delete;
 
     void status(const std::string&) override {}
     void rowsFound(std::vector<FoundFile>&& rows) override {
-        for (const FoundFile& row : rows) {
+        for (FoundFile& row : rows) {
             printer_.print(row);
             if (list_ != nullptr) {
-                appendFoundFileLine(listBuffer_, row);
+                appendFoundFileLine(listBuffer_, absolute(std::move(row)));
                 if (listBuffer_.size() >= kChunk) {
                     flushList();
                 }
@@ -41,58 +44,81 @@ public:
             ++rows_;
         }
     }
-    /// Ends the list with its row count; false when any of it could not be written.
-    bool finishList() {
+    /// Ends the list with its row count and puts it in place; false when any of it could not
+    /// be written (the reason is then in `error`).
+    bool finishList(std::string& error) {
         listBuffer_ += foundFileListTrailer(rows_);
         flushList();
-        return listWritten_;
+        if (!folderError_.empty()) {
+            error = folderError_;
+            return false;
+        }
+        if (!list_->commit()) {
+            error = std::strerror(list_->error());
+            return false;
+        }
+        return true;
     }
 
 private:
-    void flushList() {
-        if (list_ != nullptr && !listBuffer_.empty()) {
-            listWritten_ = listWritten_ && std::fwrite(listBuffer_.data(), 1, listBuffer_.size(),
-                                                       list_) == listBuffer_.size();
-            listBuffer_.clear();
+    FoundFile absolute(FoundFile&& row) {
+        if (row.directory->starts_with('/')) {
+            return std::move(row);
         }
+        if (!current_) {
+            const std::string current = currentDirectory();
+            current_ = current.empty() || current == "/" ? current : current + "/";
+        }
+        if (current_->empty()) {
+            folderError_ = "the current folder is unknown, so a relative folder cannot be saved";
+            return std::move(row);
+        }
+        if (row.directory != relativeFolder_) {
+            relativeFolder_ = row.directory;
+            absoluteFolder_ = std::make_shared<const std::string>(*current_ + *row.directory);
+        }
+        row.directory = absoluteFolder_;
+        row.rootLength += static_cast<std::uint32_t>(current_->size());
+        return std::move(row);
+    }
+
+    void flushList() {
+        list_->write(listBuffer_);
+        listBuffer_.clear();
     }
 
     static constexpr std::size_t kChunk = 64 * 1024;
     RowPrinter& printer_;
-    std::FILE* list_;
+    FileReplacement* list_;
     std::string listBuffer_;
     std::size_t rows_ = 0;
-    bool listWritten_ = true;
-};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    // The current directory ending in '/', once a relative folder needed it.
+    std::optional<std::string> current_;
+    std::shared_ptr<const std::string> relativeFolder_;
+    std::shared_ptr<const std::string> absoluteFolder_;
+    std::string folderError_;
 };
 
 }  // namespace
 
 int runScan(const Context& context, const ScanCommandOptions& options) {
     const std::string& listPath = options.saveList;
-    std::unique_ptr<std::FILE, FileCloser> list;
+    std::optional<FileReplacement> list;
     if (!listPath.empty()) {
-        list.reset(std::fopen(listPath.c_str(), "wbe"));
-        if (!list) {
+        list.emplace(listPath);
+        if (list->error() != 0) {
             context.err << "korvane-cli: scan: cannot write " << listPath << ": "
-                        << std::strerror(errno) << "\n";
+                        << std::strerror(list->error()) << "\n";
             return kExitFailed;
         }
     }
     try {
         RowPrinter printer(context.out, options.format);
-        PrintingSink sink(printer, list.get());
+        PrintingSink sink(printer, list ? &*list : nullptr);
         const ScanOutcome outcome = runScanRequest(context, options.scan, sink);
-        if (list) {
-            const bool written = sink.finishList();
-            if (!written || std::fclose(list.release()) != 0) {
-                context.err << "korvane-cli: scan: cannot write " << listPath << ": "
-                            << std::strerror(errno) << "\n";
-                return kExitFailed;
-            }
+        if (std::string error; list && !sink.finishList(error)) {
+            context.err << "korvane-cli: scan: cannot write " << listPath << ": " << error << "\n";
+            return kExitFailed;
         }
         printer.finish(totalFilesText(outcome.totalKilobytes));
     } catch (const UserError& error) {

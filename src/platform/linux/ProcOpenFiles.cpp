@@ -44,12 +44,10 @@ void forEachEntry(int folder, Visit visit) {
     closedir(listing);
 }
 
-// Whether two tasks share one table of descriptors. Where kcmp is missing (a kernel without
-// it) or the task is gone, they count as different: the table is read again, which costs time
-// and loses nothing.
-bool shareDescriptors(long task, long other) {
-    return syscall(SYS_kcmp, static_cast<pid_t>(task), static_cast<pid_t>(other), KCMP_FILES, 0,
-                   0) == 0;
+// 0 when two tasks share one table of descriptors, a positive number when not, -1 when kcmp
+// cannot tell (a kernel without it, a task it may not compare, a task gone).
+long compareDescriptors(long task, long other) {
+    return syscall(SYS_kcmp, static_cast<pid_t>(task), static_cast<pid_t>(other), KCMP_FILES, 0, 0);
 }
 
 // Skips `text` up to and past the next run of spaces.
@@ -117,17 +115,21 @@ void ProcOpenFiles::readDescriptors(int procFd, const std::string& process, long
     // A thread shares its process's descriptors unless it was made without CLONE_FILES or left
     // them with unshare; /proc/<pid>/fd shows only the main thread's. So each task's table is
     // read, once for all the tasks that share it.
+    // Where kcmp cannot tell, every task's table is read: slower, and nothing is lost.
     std::vector<long> tableReaders;
+    bool canCompare = true;
     bool denied = false;
     forEachEntry(tasks, [&](int tasksFd, const char* name) {
         const long task = processIdOf(name);
         if (denied || task == 0) {
             return;
         }
-        for (const long reader : tableReaders) {
-            if (shareDescriptors(reader, task)) {
+        for (std::size_t i = 0; canCompare && i < tableReaders.size(); ++i) {
+            const long order = compareDescriptors(tableReaders[i], task);
+            if (order == 0) {
                 return;
             }
+            canCompare = order > 0;
         }
         const std::string descriptors = std::string(name) + "/fd";
         const int fds = openat(tasksFd, descriptors.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -7,8 +7,11 @@
 #include "app/SingleInstance.h"
 #include "platform/Platform.h"
 #include "platform/desktop/SystemDesktopServices.h"
+#include "platform/linux/WriteLease.h"
 
 int main(int argc, char** argv) {
+    // A clean asks whether a file is open elsewhere with a short write lease (WriteLease.h).
+    korvane::ignoreLeaseBreaks();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     // The desktop entry's name without ".desktop", so that compositors and docks match the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scan/Utf8.h"
+#include "posix/Utf8.h"
 
 namespace korvane {
 namespace {

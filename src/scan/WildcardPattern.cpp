@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "scan/Utf8.h"
+#include "posix/Utf8.h"
 
 namespace korvane {
 namespace {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,8 +17,11 @@
 #include "platform/linux/LinuxFileOperations.h"
 #include "platform/linux/MoveTarget.h"
 #include "platform/linux/ProcOpenFiles.h"
+#include "platform/linux/WriteLease.h"
 #include "support/FileText.h"
 #include "support/FoundRow.h"
+#include "support/HoldingChild.h"
+#include "support/OtherUser.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
@@ -354,6 +358,63 @@ TEST_F(LinuxFileOperationsTest, AFileHeldOpenByAnotherProcessStays) {
     EXPECT_TRUE(dispose(DeleteOption::Delete, foundRow(scratch.root(), "free.tmp")).disposedOf());
     const auto index = ProcOpenFiles::read();
     EXPECT_GT(index->size(), 0u);
+}
+
+// A process's name is its own choice: in the reason it can neither add a line nor reach the
+// terminal.
+TEST_F(LinuxFileOperationsTest, TheHoldersNameIsEscapedInTheReason) {
+    scratch.fileWithText("in use.tmp", "busy");
+    const test::HoldingChild holder([&] {
+        return prctl(PR_SET_NAME, "x\nFAKE\t\x1B[2J", 0, 0, 0) == 0 &&
+               open(scratch.path("in use.tmp").c_str(), O_RDONLY) >= 0;
+    });
+    ASSERT_TRUE(holder.ready());
+
+    const DisposalOutcome outcome =
+        dispose(DeleteOption::Delete, foundRow(scratch.root(), "in use.tmp"));
+    EXPECT_EQ(outcome.kind(), DisposalOutcome::Kind::Stays);
+    EXPECT_EQ(outcome.reason(),
+              "In use by x\\nFAKE\\t\\x1B[2J (process " + std::to_string(holder.id()) + ")");
+}
+
+// A non-dumpable process hides its descriptors and maps even from its own user; the kernel
+// still refuses the clean a write lease on the file it holds open or maps.
+TEST_F(LinuxFileOperationsTest, AFileHeldByANonDumpableProcessOfTheUserStays) {
+    KORVANE_REQUIRE_OTHER_USERS();
+    chmod(scratch.root().c_str(), 0777);
+    const std::string open = scratch.fileWithText("open.tmp", "busy");
+    const std::string mapped = scratch.fileWithText("mapped.tmp", std::string(4096, 'm'));
+    for (const std::string& path : {open, mapped}) {
+        ASSERT_EQ(chown(path.c_str(), test::kCleanerUid, test::kCleanerUid), 0);
+    }
+    // Each failure has its own status, since the checks run as the user in a child process.
+    const int result = test::runAsUser(test::kCleanerUid, [&] {
+        korvane::ignoreLeaseBreaks();
+        const test::HoldingChild holder([&] {
+            const int openFd = ::open(open.c_str(), O_RDONLY);
+            const int mappedFd = ::open(mapped.c_str(), O_RDONLY);
+            return prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0 && openFd >= 0 && mappedFd >= 0 &&
+                   mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, mappedFd, 0) != MAP_FAILED &&
+                   close(mappedFd) == 0;
+        });
+        if (!holder.ready()) {
+            return 1;
+        }
+        for (const char* name : {"open.tmp", "mapped.tmp"}) {
+            const FoundFile row = foundRow(scratch.root(), name);
+            if (ProcOpenFiles::read()->userOf(row.device, row.inode)) {
+                return 2;  // /proc showed the holder after all: this case proves nothing
+            }
+            const DisposalOutcome outcome = dispose(DeleteOption::Delete, row);
+            if (outcome.kind() != DisposalOutcome::Kind::Stays ||
+                outcome.reason() != kInUseByAnotherProgram || !entryExists(row.path())) {
+                return 3;
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFileText(open), "busy");
 }
 
 }  // namespace

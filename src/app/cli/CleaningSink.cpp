@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/cli/TextEscape.h"
 #include "clean/Disposal.h"
+#include "posix/TextEscape.h"
 
 namespace korvane::cli {
 

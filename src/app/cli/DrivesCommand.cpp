@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "app/cli/CliCommands.h"
-#include "app/cli/TextEscape.h"
 #include "platform/Platform.h"
 #include "platform/linux/DriveList.h"
+#include "posix/TextEscape.h"
 
 namespace korvane::cli {
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "app/cli/TextEscape.h"
 #include "platform/linux/LinuxPaths.h"
+#include "posix/TextEscape.h"
 #include "settings/UserError.h"
 
 namespace korvane::cli {

@@ -1,7 +1,7 @@
 // The pieces of korvane-cli's JSON output.
 #include "app/cli/JsonText.h"
 
-#include "scan/Utf8.h"
+#include "posix/Utf8.h"
 
 namespace korvane::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/cli/JsonText.h"
-#include "app/cli/TextEscape.h"
+#include "posix/TextEscape.h"
 
 namespace korvane::cli {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/ScanCommandLine.h"
-#include "app/cli/TextEscape.h"
 #include "clean/Disposal.h"
 #include "platform/FileOperations.h"
 #include "platform/Platform.h"
 #include "platform/linux/ScheduleClaim.h"
+#include "posix/TextEscape.h"
 #include "schedule/Clock.h"
 #include "schedule/HeadlessTick.h"
 #include "schedule/ScheduleTick.h"

@@ -5,6 +5,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "platform/linux/LinuxFolders.h"
+#include "platform/linux/WriteLease.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ int run(const Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A clean asks whether a file is open elsewhere with a short write lease (WriteLease.h).
+    korvane::ignoreLeaseBreaks();
     // The commands report the failures they expect; anything else still ends with a message
     // and status 1, never with std::terminate.
     try {

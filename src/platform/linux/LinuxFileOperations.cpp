@@ -11,6 +11,7 @@
 #include "platform/linux/MoveTarget.h"
 #include "platform/linux/ProcOpenFiles.h"
 #include "platform/linux/Trash.h"
+#include "platform/linux/WriteLease.h"
 #include "posix/ChangeTime.h"
 
 namespace korvane {
@@ -57,6 +58,17 @@ public:
         }
         if (const std::optional<FileUser> user = openFiles().userOf(file.device, file.inode)) {
             return DisposalOutcome::stays(inUseText(*user));
+        }
+        // /proc showed neither other users' processes nor non-dumpable ones of the user's own,
+        // and it is a snapshot; the kernel's answer covers them all, now.
+        switch (openElsewhere(folder, file.name, status.st_dev, status.st_ino)) {
+            case OpenElsewhere::Yes:
+                return DisposalOutcome::stays(kInUseByAnotherProgram);
+            case OpenElsewhere::Changed:
+                return DisposalOutcome::stays(kChangedSinceScan);
+            case OpenElsewhere::No:
+            case OpenElsewhere::Unknown:
+                break;
         }
         return disposeBy(folder, file, status).withCheckedSize(size);
     }

@@ -1,9 +1,9 @@
-// The escaping of korvane-cli's text output.
-#include "app/cli/TextEscape.h"
+// The escaping of text from outside in a line of output.
+#include "posix/TextEscape.h"
 
-#include "scan/Utf8.h"
+#include "posix/Utf8.h"
 
-namespace korvane::cli {
+namespace korvane {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string escapeText(std::string_view text) {
     return out;
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -297,12 +297,13 @@ TEST_F(ScanRunTest, SpecialFolderOfSeveralWalks) {
     tree.file("profile/sub/Cookies");
     tree.folder("profile/Cookies-wal");  // a folder of a cookie file's name is no file
     tree.link("profile/Cookies-shm", "History");
-    fake.folders->setBuiltInWalks(
-        SpecialFolder::InternetCache,
-        {{tree.path("one/"), {}}, {tree.path("missing/"), {}}, {tree.path("two/"), {}}});
-    fake.folders->setBuiltInWalks(
-        SpecialFolder::Cookies,
-        {{tree.path("profile/"), {"Cookies", "Cookies-journal", "Cookies-wal", "Cookies-shm"}}});
+    fake.folders->setBuiltInWalks(SpecialFolder::InternetCache, {{tree.path("one/"), {}, {}},
+                                                                 {tree.path("missing/"), {}, {}},
+                                                                 {tree.path("two/"), {}, {}}});
+    fake.folders->setBuiltInWalks(SpecialFolder::Cookies,
+                                  {{tree.path("profile/"),
+                                    {"Cookies", "Cookies-journal", "Cookies-wal", "Cookies-shm"},
+                                    {}}});
     fake.folders->setBuiltInWalks(SpecialFolder::Temp, {});
     choices.drives.clear();
     choices.specialFolders = {true, true, true};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scan/ExcludedPath.h"
+
 namespace korvane {
 
 enum class SpecialFolder { Temp, InternetCache, Cookies };
@@ -16,6 +18,9 @@ struct SpecialFolderWalk {
     /// Empty: every file of the folder's tree ("*.*"). Otherwise exactly these names directly
     /// in the folder, which is not descended into.
     std::vector<std::string> exactNames;
+    /// What a walk of the folder leaves wherever it lies (the system's own files in a shared
+    /// temporary folder).
+    std::vector<ExcludedPath> excluded;
 };
 
 class Folders {

@@ -59,13 +59,17 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
     const bool identityFromListing =
         !options.readSizes && !options.owner && listingGivesInodes(fd.get());
     const WalkRules rules(compiled, status.st_dev, directory.size(), options, identityFromListing);
+    FolderExclusions atStart;
+    if (rules.leavesPaths() && !rules.exclusionsOfStart(directory, atStart)) {
+        return true;
+    }
     const ReaderPlan readers = readerPlan(options.readers);
     if (readers.most == 0) {
         SequentialWalk walk(rules, visitor);
-        return walk.walk(directory, std::move(fd), status.st_ino, 0);
+        return walk.walk(directory, std::move(fd), status.st_ino, std::move(atStart));
     }
     ParallelWalk walk(rules, visitor, readers);
-    return walk.walk(directory, std::move(fd), status.st_ino);
+    return walk.walk(directory, std::move(fd), status.st_ino, std::move(atStart));
 }
 
 void FindFiles(std::string directory, std::string pattern, FoundFileCallback callback,

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "scan/ExcludedPath.h"
 #include "scan/WildcardPattern.h"
 
 namespace korvane {
@@ -96,6 +97,10 @@ struct FinderOptions {
     /// before disposing of the file. Files are stat'ed anyway for an owner, or where the
     /// listing does not give their type.
     bool readSizes = true;
+    /// Paths the walk leaves out, globs over the whole path: a file that matches one is not
+    /// reported, a folder that matches one left with its contents is not entered (and nothing
+    /// is reported when the starting folder lies in one). A walk without any pays nothing.
+    std::vector<ExcludedPath> excluded;
 };
 
 /// One walk of `directory` (rules of FindFiles) that gives, for each pattern, exactly the

@@ -26,16 +26,14 @@ enum class EntriesEnd {
     Stopped,   ///< a callback said stop
 };
 
-/// Reads the entries of the folder open on `fd` until its end, a callback returning false, or
-/// at least `byteLimit` bytes of entries. Calls onFile(std::string_view name,
-/// std::span<const std::uint32_t> matchedPatterns, const MatchedFileFacts&) for each regular
-/// file whose name matches, and, when `withSubfolders`, onSubfolder(const char* name,
-/// std::size_t length) for each subfolder that is not hidden, both in listing order. Names are
-/// matched here and nowhere else in a walk.
-template <typename OnFile, typename OnSubfolder>
-EntriesEnd readFolderEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
-                             const WalkRules& rules, PatternMatcher& matcher, bool withSubfolders,
-                             OnFile&& onFile, OnSubfolder&& onSubfolder) {
+namespace detail {
+
+/// readFolderEntries, with the check of excluded paths compiled in only when `kMayLeave`.
+template <bool kMayLeave, typename OnFile, typename OnSubfolder>
+EntriesEnd readEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
+                       const WalkRules& rules, PatternMatcher& matcher,
+                       const FolderExclusions& here, bool withSubfolders, OnFile&& onFile,
+                       OnSubfolder&& onSubfolder) {
     std::size_t read = 0;
     for (;;) {
         const ssize_t filled = ::getdents64(fd, buffer.data(), buffer.size());
@@ -61,13 +59,24 @@ EntriesEnd readFolderEntries(int fd, std::vector<char>& buffer, std::size_t byte
             }
             if (type == DT_DIR) {
                 if (withSubfolders && name[0] != '.') {
-                    onSubfolder(name, std::char_traits<char>::length(name));
+                    const std::size_t length = std::char_traits<char>::length(name);
+                    if constexpr (kMayLeave) {
+                        if (rules.leavesSubfolder(here, std::string_view(name, length))) {
+                            continue;
+                        }
+                    }
+                    onSubfolder(name, length);
                 }
             } else if (type == DT_REG) {
                 const std::string_view nameView(name);
                 const std::span<const std::uint32_t> matched = matcher.match(nameView);
                 if (matched.empty()) {
                     continue;
+                }
+                if constexpr (kMayLeave) {
+                    if (rules.leavesFile(here, nameView)) {
+                        continue;
+                    }
                 }
                 const std::optional<MatchedFileFacts> facts =
                     rules.statMatchedFile(fd, name, entry->d_ino, known);
@@ -81,6 +90,30 @@ EntriesEnd readFolderEntries(int fd, std::vector<char>& buffer, std::size_t byte
             return EntriesEnd::AtLimit;
         }
     }
+}
+
+}  // namespace detail
+
+/// Reads the entries of the folder open on `fd` until its end, a callback returning false, or
+/// at least `byteLimit` bytes of entries. Calls onFile(std::string_view name,
+/// std::span<const std::uint32_t> matchedPatterns, const MatchedFileFacts&) for each regular
+/// file whose name matches, and, when `withSubfolders`, onSubfolder(const char* name,
+/// std::size_t length) for each subfolder that is not hidden, both in listing order, leaving
+/// out what the folder's exclusions `here` leave. Names are matched here and nowhere else in a
+/// walk.
+template <typename OnFile, typename OnSubfolder>
+EntriesEnd readFolderEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
+                             const WalkRules& rules, PatternMatcher& matcher,
+                             const FolderExclusions& here, bool withSubfolders, OnFile&& onFile,
+                             OnSubfolder&& onSubfolder) {
+    // Decided once per folder, so the entries of a folder without exclusions cost what they
+    // did before there were any.
+    if (here.empty()) {
+        return detail::readEntries<false>(fd, buffer, byteLimit, rules, matcher, here,
+                                          withSubfolders, onFile, onSubfolder);
+    }
+    return detail::readEntries<true>(fd, buffer, byteLimit, rules, matcher, here, withSubfolders,
+                                     onFile, onSubfolder);
 }
 
 }  // namespace korvane

@@ -35,25 +35,37 @@ ParallelWalk::~ParallelWalk() {
     }
 }
 
-bool ParallelWalk::walk(std::string& path, UniqueFd folder, ino_t inode) {
+bool ParallelWalk::walk(std::string& path, UniqueFd folder, ino_t inode, FolderExclusions atStart) {
     auto root = std::make_unique<AheadFolder>();
     root->fd = std::move(folder);
     root->inode = inode;
+    root->exclusions = std::move(atStart);
     tree_.emplace(std::move(root), kReadAheadFolders);
     return walkFolder(tree_->root(), path, true);
 }
 
-bool ParallelWalk::openYourself(AheadFolder& folder) {
+bool ParallelWalk::openSubfolder(AheadFolder& folder) {
     std::optional<OpenedFolder> opened =
         rules_.openSubfolder(folder.parent->fd.get(), folder.name());
-    const Lock lock(mutex_);
     if (!opened || folder.parent->isSelfOrAbove(opened->inode)) {
-        tree_->finishReading(folder, AheadFolder::State::Skipped, false);
         return false;
     }
     folder.fd = std::move(opened->fd);
     folder.inode = opened->inode;
+    // The parent's exclusions stay as they are while any subfolder of it is read.
+    if (rules_.leavesPaths()) {
+        rules_.exclusionsOfSubfolder(folder.parent->exclusions, folder.name(), folder.exclusions);
+    }
     return true;
+}
+
+bool ParallelWalk::openYourself(AheadFolder& folder) {
+    const bool opened = openSubfolder(folder);
+    if (!opened) {
+        const Lock lock(mutex_);
+        tree_->finishReading(folder, AheadFolder::State::Skipped, false);
+    }
+    return opened;
 }
 
 void ParallelWalk::awaitReader(const AheadFolder& folder, Lock& lock) {
@@ -122,7 +134,7 @@ bool ParallelWalk::readRest(AheadFolder& folder, const std::string& path, std::u
     std::size_t subfolderCount = 0;
     const EntriesEnd end = readFolderEntries(
         folder.fd.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_,
-        folder.depth < kMaxFolderDepth,
+        folder.exclusions, folder.depth < kMaxFolderDepth,
         [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
             return rules_.report(visitor_, path, name, matched, facts, serial);
@@ -286,16 +298,13 @@ void ParallelWalk::readerLoop() {
 
 ParallelWalk::ReadOutcome ParallelWalk::readAhead(AheadFolder& folder, std::vector<char>& buffer,
                                                   PatternMatcher& matcher) {
-    std::optional<OpenedFolder> opened =
-        rules_.openSubfolder(folder.parent->fd.get(), folder.name());
-    if (!opened || folder.parent->isSelfOrAbove(opened->inode)) {
+    if (!openSubfolder(folder)) {
         return {AheadFolder::State::Skipped, false};
     }
-    folder.fd = std::move(opened->fd);
-    folder.inode = opened->inode;
     FolderListing& listing = folder.listing;
     const EntriesEnd end = readFolderEntries(
-        folder.fd.get(), buffer, kReadAheadBytes, rules_, matcher, folder.depth < kMaxFolderDepth,
+        folder.fd.get(), buffer, kReadAheadBytes, rules_, matcher, folder.exclusions,
+        folder.depth < kMaxFolderDepth,
         [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
             listing.files.push_back({listing.fileNames.size(), name.size(),

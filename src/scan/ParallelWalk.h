@@ -52,9 +52,10 @@ public:
     ParallelWalk(const ParallelWalk&) = delete;
     ParallelWalk& operator=(const ParallelWalk&) = delete;
 
-    /// Walks the starting folder open on `folder`, whose path text is `path` (ending in '/').
-    /// False when the visitor stopped the walk; an exception in a reader is thrown here.
-    bool walk(std::string& path, UniqueFd folder, ino_t inode);
+    /// Walks the starting folder open on `folder`, whose path text is `path` (ending in '/'),
+    /// with the exclusions open there. False when the visitor stopped the walk; an exception
+    /// in a reader is thrown here.
+    bool walk(std::string& path, UniqueFd folder, ino_t inode, FolderExclusions atStart);
 
 private:
     using Lock = std::unique_lock<std::mutex>;
@@ -68,6 +69,9 @@ private:
     /// one has taken instead of sleeping: a switch between threads costs about what a cached
     /// folder's read does. False when there was none to read.
     bool readAheadWhileWaiting(Lock& lock);
+    /// Opens the subfolder `folder` from its parent with the walk's rules and sets its
+    /// exclusions; false when it is not to be entered.
+    bool openSubfolder(AheadFolder& folder);
     bool reportListedFiles(AheadFolder& folder, const std::string& path, std::uint64_t serial);
     /// Reads the rest of `folder` on the walk's thread, handing its files to the visitor as
     /// they come. False when the visitor stopped.

@@ -63,6 +63,8 @@ struct AheadFolder {
     /// Whether `listing` covers the whole folder; otherwise the walk reads the rest from `fd`.
     bool complete = false;
     FolderListing listing;
+    /// The walk's exclusions open at this folder, set when it is opened.
+    FolderExclusions exclusions;
     /// Where the name of the first subfolder without a node starts in listing.subfolderNames.
     std::size_t nextSubfolder = 0;
     /// The nodes of its subfolders in listing order; the walk's path goes through the first.

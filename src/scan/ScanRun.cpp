@@ -304,7 +304,7 @@ std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const st
     if (directory.back() != '/') {
         directory.push_back('/');
     }
-    return {{directory, {}}};
+    return {{directory, {}, {}}};
 }
 
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
@@ -361,6 +361,11 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
         FinderOptions options;
         if (folder == SpecialFolder::Temp) {
             options.owner = static_cast<std::uint32_t>(::geteuid());
+            // What the system keeps is left wherever [Locations] points: its paths are absolute.
+            for (const SpecialFolderWalk& builtIn : folders.builtInWalks(folder)) {
+                options.excluded.insert(options.excluded.end(), builtIn.excluded.begin(),
+                                        builtIn.excluded.end());
+            }
         }
         sink.status(statusTextOf(folder));
         for (const SpecialFolderWalk& walk :

@@ -14,17 +14,24 @@ bool SequentialWalk::isAncestor(ino_t inode) const {
     return std::find(ancestors_.begin(), ancestors_.end(), inode) != ancestors_.end();
 }
 
-bool SequentialWalk::walk(std::string& path, UniqueFd folder, ino_t inode, int depth) {
+bool SequentialWalk::walk(std::string& path, UniqueFd folder, ino_t inode,
+                          FolderExclusions atStart) {
+    exclusions_[0] = std::move(atStart);
+    return walkFolder(path, std::move(folder), inode, 0);
+}
+
+bool SequentialWalk::walkFolder(std::string& path, UniqueFd folder, ino_t inode, int depth) {
     const std::uint64_t serial = ++folderSerial_;
     if (!visitor_.enteringFolder(path)) {
         return false;
     }
     std::string& subfolders = subfolders_[static_cast<std::size_t>(depth)];
     subfolders.clear();
+    const FolderExclusions& here = exclusions_[static_cast<std::size_t>(depth)];
 
     // File phase, gathering the subfolders on the same pass.
     const EntriesEnd end = readFolderEntries(
-        folder.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_,
+        folder.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_, here,
         depth < kMaxFolderDepth,
         [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
@@ -50,9 +57,13 @@ bool SequentialWalk::walk(std::string& path, UniqueFd folder, ino_t inode, int d
         if (!child || isAncestor(child->inode)) {
             continue;
         }
+        if (rules_.leavesPaths()) {
+            rules_.exclusionsOfSubfolder(here, std::string_view(name, nameLength),
+                                         exclusions_[static_cast<std::size_t>(depth) + 1]);
+        }
         path.append(name, nameLength);
         path.push_back('/');
-        goOn = walk(path, std::move(child->fd), child->inode, depth + 1);
+        goOn = walkFolder(path, std::move(child->fd), child->inode, depth + 1);
         path.resize(length);
     }
     ancestors_.pop_back();

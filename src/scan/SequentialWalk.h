@@ -21,12 +21,15 @@ public:
     SequentialWalk(const WalkRules& rules, FinderVisitor& visitor)
         : rules_(rules), visitor_(visitor), matcher_(rules.patterns()) {}
 
+    /// Walks the starting folder open on `folder`, whose path text is `path` (ending in '/'),
+    /// with the exclusions open there. False when the visitor stopped.
+    bool walk(std::string& path, UniqueFd folder, ino_t inode, FolderExclusions atStart);
+
+private:
     /// Walks the folder open on `folder` whose path text is `path` (ending in '/') and whose
     /// inode is `inode`, `depth` levels below the starting folder. The path is extended for each
     /// subfolder and cut back, so it is as given on return. False when the visitor stopped.
-    bool walk(std::string& path, UniqueFd folder, ino_t inode, int depth);
-
-private:
+    bool walkFolder(std::string& path, UniqueFd folder, ino_t inode, int depth);
     bool isAncestor(ino_t inode) const;
 
     const WalkRules& rules_;
@@ -38,6 +41,8 @@ private:
     /// Per depth: the names of the subfolders still to walk, each ended by '\0'. Reused by
     /// every folder at that depth.
     std::vector<std::string> subfolders_ = std::vector<std::string>(kMaxFolderDepth + 1);
+    /// Per depth: the exclusions open at the folder the walk is in.
+    std::vector<FolderExclusions> exclusions_ = std::vector<FolderExclusions>(kMaxFolderDepth + 1);
     /// The buffer the folders' entries are read into: each folder is read whole before any
     /// descent, so one buffer serves the whole walk.
     std::vector<char> entries_ = std::vector<char>(64 * 1024);

@@ -37,4 +37,53 @@ std::optional<OpenedFolder> WalkRules::openSubfolder(int folderFd, const char* n
     return OpenedFolder{std::move(child), status.st_ino};
 }
 
+bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here) const {
+    here.open.clear();
+    for (std::uint32_t index = 0; index < excluded_.size(); ++index) {
+        const CompiledExclusion& exclusion = excluded_[index];
+        // Each folder on the way down is checked, so a walk that starts inside a path left
+        // whole lists nothing.
+        PathGlob::Progress progress = exclusion.glob.start();
+        std::size_t from = 0;
+        for (std::size_t slash = path.find('/', 1); slash != std::string_view::npos;
+             slash = path.find('/', slash + 1)) {
+            progress = exclusion.glob.advance(progress, path.substr(from, slash - from));
+            if (exclusion.withContents && exclusion.glob.complete(progress)) {
+                here.open.clear();
+                return false;
+            }
+            from = slash;
+        }
+        progress = exclusion.glob.advance(progress, path.substr(from));
+        if (!progress.none()) {
+            here.open.push_back({index, progress});
+        }
+    }
+    return true;
+}
+
+void WalkRules::exclusionsOfSubfolder(const FolderExclusions& parent, std::string_view name,
+                                      FolderExclusions& here) const {
+    here.open.clear();
+    for (const FolderExclusions::Open& open : parent.open) {
+        const PathGlob& glob = excluded_[open.excluded].glob;
+        const PathGlob::Progress progress = glob.advance(glob.advance(open.progress, name), "/");
+        if (!progress.none()) {
+            here.open.push_back({open.excluded, progress});
+        }
+    }
+}
+
+bool WalkRules::completesAny(const FolderExclusions& here, std::string_view name,
+                             bool withContentsOnly) const {
+    for (const FolderExclusions::Open& open : here.open) {
+        const CompiledExclusion& exclusion = excluded_[open.excluded];
+        if ((exclusion.withContents || !withContentsOnly) &&
+            exclusion.glob.complete(exclusion.glob.advance(open.progress, name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace korvane

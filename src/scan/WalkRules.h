@@ -14,11 +14,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "posix/ChangeTime.h"
 #include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
 #include "scan/FoundFile.h"
+#include "scan/PathGlob.h"
 #include "scan/PatternSet.h"
 
 namespace korvane {
@@ -32,6 +34,18 @@ struct MatchedFileFacts {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t changeTime = 0;  ///< 0 when the file was not stat'ed
+};
+
+/// The walk's excluded paths that can still match something below one folder, each with how far
+/// its match came along the folder's path. Empty in nearly every folder.
+struct FolderExclusions {
+    struct Open {
+        std::uint32_t excluded = 0;  ///< its index in FinderOptions::excluded
+        PathGlob::Progress progress;
+    };
+    std::vector<Open> open;
+
+    bool empty() const { return open.empty(); }
 };
 
 /// A subfolder opened for the walk, with its inode for the ancestor check.
@@ -50,7 +64,11 @@ public:
           device_(device),
           rootLength_(rootLength),
           owner_(options.owner),
-          statEveryMatch_(!identityFromListing) {}
+          statEveryMatch_(!identityFromListing) {
+        for (const ExcludedPath& path : options.excluded) {
+            excluded_.push_back({PathGlob(path.glob), path.withContents});
+        }
+    }
 
     /// The walk's patterns, for a PatternMatcher on each thread that matches names.
     const PatternSet& patterns() const { return patterns_; }
@@ -67,6 +85,24 @@ public:
     /// The ancestor check is the caller's, who knows the way down.
     std::optional<OpenedFolder> openSubfolder(int folderFd, const char* name) const;
 
+    /// Whether the walk leaves any paths out. A walk that leaves none pays nothing for them: no
+    /// folder works out its exclusions, and entries are read without the check.
+    bool leavesPaths() const { return !excluded_.empty(); }
+    /// The exclusions open at the starting folder `path` (ending in '/'), into `here`; false
+    /// when the folder lies in a path left with everything below it.
+    bool exclusionsOfStart(std::string_view path, FolderExclusions& here) const;
+    /// The exclusions open at the subfolder `name` of a folder with `parent`, into `here`.
+    void exclusionsOfSubfolder(const FolderExclusions& parent, std::string_view name,
+                               FolderExclusions& here) const;
+    /// Whether the file `name` in a folder with `here` is left out.
+    bool leavesFile(const FolderExclusions& here, std::string_view name) const {
+        return completesAny(here, name, false);
+    }
+    /// Whether the subfolder `name` of a folder with `here` is not entered.
+    bool leavesSubfolder(const FolderExclusions& here, std::string_view name) const {
+        return completesAny(here, name, true);
+    }
+
     /// Hands a matched file to the visitor once for each pattern it matched (`matched`, in
     /// pattern order). False when the visitor stopped the walk.
     bool report(FinderVisitor& visitor, const std::string& folder, std::string_view name,
@@ -78,7 +114,18 @@ private:
         return !owner_ || status.st_uid == *owner_;
     }
 
+    /// Whether `name` completes one of the open exclusions (only those with their contents when
+    /// `withContentsOnly`).
+    bool completesAny(const FolderExclusions& here, std::string_view name,
+                      bool withContentsOnly) const;
+
+    struct CompiledExclusion {
+        PathGlob glob;
+        bool withContents;
+    };
+
     const PatternSet& patterns_;
+    std::vector<CompiledExclusion> excluded_;
     const dev_t device_;
     const std::size_t rootLength_;
     const std::optional<std::uint32_t> owner_;

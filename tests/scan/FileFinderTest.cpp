@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/TmpfilesRules.h"
 #include "scan/FileFinder.h"
 #include "scan/FoundFile.h"
 #include "scan/WalkRules.h"
@@ -273,6 +274,68 @@ TEST_F(FileFinderTest, WithoutSizesTheIdentityIsTheListedFilesAndAnOwnerStillRea
         IdentityVisitor owned;
         EXPECT_TRUE(findFilesForPatterns(root, {WildcardPattern("*.tmp")}, owned, options));
         EXPECT_EQ(owned.found, withSizes);
+    }
+}
+
+// A temporary folder as root sees it: only the plain junk is listed, whichever walk reads it,
+// and a walk that starts inside a path left whole lists nothing.
+TEST(FileFinderExclusionTest, LeavesWhatTheSystemKeepsInATemporaryFolder) {
+    TempTree temp;
+    const std::string root = temp.root() + "/";
+    temp.file("junk.tmp");
+    temp.file("lost+found/#1234");
+    temp.file("systemd-private-abc-cups.service/tmp/job.tmp");
+    temp.file("systemd-private-abc-cups.service/x.tmp");
+    temp.file(".X0-lock");
+    temp.file(".X11-unix/X0");
+    temp.file("service-kept/data.tmp");
+    temp.file("walked/junk.tmp");
+    temp.file("walked/only-this-is-kept");
+    temp.file("walked/sub/junk.tmp");
+    TempTree config;
+    config.fileWithText("tmpfiles.d/test.conf", "x " + root +
+                                                    "systemd-private-%b-*\n"
+                                                    "x! " +
+                                                    root +
+                                                    "service-kept\n"
+                                                    "X " +
+                                                    root +
+                                                    "walked\n"
+                                                    "X " +
+                                                    root + "walked/only-*-kept\n");
+    const std::vector<ExcludedPath> kept = keptInTemporaryFolders({config.path("tmpfiles.d")});
+
+    std::size_t withoutExclusions = 0;
+    FindFiles(root, "*", [&](const std::string&, const SearchRecord&) {
+        ++withoutExclusions;
+        return true;
+    });
+    EXPECT_EQ(withoutExclusions, 9u);  // all but what lies in .X11-unix
+
+    for (const unsigned readers : {0u, 2u}) {
+        SCOPED_TRACE("readers " + std::to_string(readers));
+        FinderOptions options;
+        options.readers = readers;
+        options.excluded = kept;
+        struct Collector : FinderVisitor {
+            bool fileFound(std::size_t, const std::string& directory,
+                           const SearchRecord& record) override {
+                found.push_back(directory + std::string(record.name));
+                return true;
+            }
+            std::vector<std::string> found;
+        };
+        Collector collector;
+        EXPECT_TRUE(findFilesForPatterns(root, {WildcardPattern("*")}, collector, options));
+        std::sort(collector.found.begin(), collector.found.end());
+        EXPECT_EQ(collector.found,
+                  (std::vector<std::string>{root + "junk.tmp", root + "walked/junk.tmp",
+                                            root + "walked/sub/junk.tmp"}));
+
+        Collector inside;
+        EXPECT_TRUE(findFilesForPatterns(root + "systemd-private-abc-cups.service/tmp",
+                                         {WildcardPattern("*")}, inside, options));
+        EXPECT_TRUE(inside.found.empty());
     }
 }
 

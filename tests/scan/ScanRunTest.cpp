@@ -324,6 +324,32 @@ TEST_F(ScanRunTest, TempListsOnlyTheUsersOwnFiles) {
     }
 }
 
+// What the system keeps in the temporary folder is left, by root too, and also where [Locations]
+// sends the Temp walk: the built-in folder's exclusions hold wherever they match.
+TEST_F(ScanRunTest, TempLeavesWhatTheSystemKeepsWhereverItIs) {
+    for (const std::string base : {"Temp", "elsewhere"}) {
+        tree.file(base + "/junk.tmp");
+        tree.file(base + "/kept.tmp");
+        tree.file(base + "/lost+found/recovered");
+    }
+    fake.folders->setBuiltInWalks(
+        SpecialFolder::Temp,
+        {{tree.path("Temp/"), {}, {{"**/lost+found", true}, {tree.path("*/kept.tmp"), false}}}});
+    choices.drives.clear();
+    choices.specialFolders = {true, false, false};
+    for (const std::string& location : {std::string("Default"), tree.path("elsewhere")}) {
+        SCOPED_TRACE(location);
+        const std::string base = location == "Default" ? "Temp" : "elsewhere";
+        choices.locations[0] = location;
+        sink.events.clear();
+        run();
+        EXPECT_EQ(sink.events,
+                  (std::vector<std::string>{"status Scanning: Temp",
+                                            "row " + tree.path(base + "/junk.tmp") + " 0k",
+                                            "status Total Files: 0k"}));
+    }
+}
+
 // A special folder made of several walks: whole trees and exact names directly in a folder.
 // Each row starts at its own walk's folder, which is what a clean reaches the file from.
 TEST_F(ScanRunTest, SpecialFolderOfSeveralWalks) {
@@ -336,12 +362,13 @@ TEST_F(ScanRunTest, SpecialFolderOfSeveralWalks) {
     tree.file("profile/sub/Cookies");
     tree.folder("profile/Cookies-wal");  // a folder of a cookie file's name is no file
     tree.link("profile/Cookies-shm", "History");
-    fake.folders->setBuiltInWalks(
-        SpecialFolder::InternetCache,
-        {{tree.path("one/"), {}}, {tree.path("missing/"), {}}, {tree.path("two/"), {}}});
-    fake.folders->setBuiltInWalks(
-        SpecialFolder::Cookies,
-        {{tree.path("profile/"), {"Cookies", "Cookies-journal", "Cookies-wal", "Cookies-shm"}}});
+    fake.folders->setBuiltInWalks(SpecialFolder::InternetCache, {{tree.path("one/"), {}, {}},
+                                                                 {tree.path("missing/"), {}, {}},
+                                                                 {tree.path("two/"), {}, {}}});
+    fake.folders->setBuiltInWalks(SpecialFolder::Cookies,
+                                  {{tree.path("profile/"),
+                                    {"Cookies", "Cookies-journal", "Cookies-wal", "Cookies-shm"},
+                                    {}}});
     fake.folders->setBuiltInWalks(SpecialFolder::Temp, {});
     choices.drives.clear();
     choices.specialFolders = {true, true, true};

@@ -35,13 +35,13 @@ FakeFolders::FakeFolders(const std::string& baseDirectory) {
     makeFolder(configDirectory_);
     const char* names[] = {"/Temp/", "/Temporary Internet Files/", "/Cookies/"};
     for (std::size_t index = 0; index < walks_.size(); ++index) {
-        walks_[index] = {{base + names[index], {}}};
+        walks_[index] = {{base + names[index], {}, {}}};
         makeFolder(walks_[index].front().folder);
     }
 }
 
 void FakeFolders::setBuiltInFolder(SpecialFolder folder, std::string path) {
-    setBuiltInWalks(folder, {{withSlash(std::move(path)), {}}});
+    setBuiltInWalks(folder, {{withSlash(std::move(path)), {}, {}}});
 }
 
 void FakeFolders::setBuiltInWalks(SpecialFolder folder, std::vector<SpecialFolderWalk> walks) {

@@ -261,7 +261,7 @@ public:
     void add(const std::string& folder, const std::vector<std::string>& exactNames = {}) {
         if (!isFolder(folder) || !seen_.insert(folder).second)
             return;
-        walks_.push_back({folder + "/", exactNames});
+        walks_.push_back({folder + "/", exactNames, {}});
     }
     std::vector<SpecialFolderWalk> take() { return std::move(walks_); }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/linux/BrowserProfiles.h"
+#include "platform/linux/TmpfilesRules.h"
 #include "posix/Locations.h"
 
 namespace korvane {
@@ -62,9 +63,12 @@ std::vector<SpecialFolderWalk> LinuxFolders::builtInWalks(SpecialFolder folder) 
                            withoutTrailingSlashes(baseDirectory("XDG_DATA_HOME", ".local/share"))};
     switch (folder) {
         case SpecialFolder::Temp: {
-            // The scan lists only the user's own files here (the folder is shared).
+            // The scan lists only the user's own files here (the folder is shared), and leaves
+            // what the system keeps in it, for root too.
             std::string temp = environmentValue("TMPDIR");
-            return {{withTrailingSlash(temp.empty() || temp.front() != '/' ? "/tmp" : temp), {}}};
+            return {{withTrailingSlash(temp.empty() || temp.front() != '/' ? "/tmp" : temp),
+                     {},
+                     keptInTemporaryFolders(systemTmpfilesFolders())}};
         }
         case SpecialFolder::InternetCache:
             return browserCacheWalks(user);

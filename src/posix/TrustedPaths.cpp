@@ -159,8 +159,9 @@ std::string resolveTrustedPath(const std::string& path, int& error, std::string*
             return {};
         }
         std::vector<std::string> targetParts = componentsOf(target);
-        for (auto part = targetParts.rbegin(); part != targetParts.rend(); ++part) {
-            pending.push_back(std::move(*part));
+        for (auto targetPart = targetParts.rbegin(); targetPart != targetParts.rend();
+             ++targetPart) {
+            pending.push_back(std::move(*targetPart));
         }
         if (target.starts_with('/')) {
             resolved = "/";

@@ -16,6 +16,12 @@ struct SpecialFolderWalk {
     /// Empty: every file of the folder's tree ("*.*"). Otherwise exactly these names directly
     /// in the folder, which is not descended into.
     std::vector<std::string> exactNames;
+    /// Set for a built-in walk: the same folder with the links of the user's base folders
+    /// (home, XDG folders, TMPDIR) resolved, ending in '/'. The walk opens it without following
+    /// any link, so a link that a sandboxed program put on the way, even after this list was
+    /// made, fails the open and nothing is walked. Empty for a folder the user named, which may
+    /// be a link of the user's own.
+    std::string reachedWithoutLinks{};
 };
 
 class Folders {

@@ -21,6 +21,12 @@ struct SpecialFolderWalk {
     /// What a walk of the folder leaves wherever it lies (the system's own files in a shared
     /// temporary folder).
     std::vector<ExcludedPath> excluded;
+    /// Set for a built-in walk: the same folder with the links of the user's base folders
+    /// (home, XDG folders, TMPDIR) resolved, ending in '/'. The walk opens it without following
+    /// any link, so a link that a sandboxed program put on the way, even after this list was
+    /// made, fails the open and nothing is walked. Empty for a folder the user named, which may
+    /// be a link of the user's own.
+    std::string reachedWithoutLinks{};
 };
 
 class Folders {

@@ -1,9 +1,12 @@
-// The finder's entry points: the starting folder is opened here and walked by the read-ahead
-// walk, or by the single-thread walk where readers would not pay.
+// The finder's entry points: the starting folder is opened here (or handed over open by a
+// caller that reaches it its own way) and walked by the read-ahead walk, or by the
+// single-thread walk where readers would not pay.
 #include "scan/FileFinder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <utility>
 
 #include "posix/Locations.h"
 #include "posix/UniqueFd.h"
@@ -49,7 +52,17 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
     while (openPath.size() > 1 && openPath.back() == '/') {
         openPath.pop_back();
     }
-    UniqueFd fd(::open(openPath.c_str(), kOpenFolderFlags));
+    UniqueFd folder(::open(openPath.c_str(), kOpenFolderFlags));
+    return findFilesForPatterns(std::move(directory), std::move(folder), patterns, visitor,
+                                options);
+}
+
+bool findFilesForPatterns(std::string directory, UniqueFd fd,
+                          const std::vector<WildcardPattern>& patterns, FinderVisitor& visitor,
+                          const FinderOptions& options) {
+    if (directory.empty() || directory.back() != '/') {
+        directory.push_back('/');
+    }
     struct stat status;
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0) {
         return true;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "posix/UniqueFd.h"
 #include "scan/ExcludedPath.h"
 #include "scan/WildcardPattern.h"
 
@@ -108,5 +109,12 @@ struct FinderOptions {
 /// the visitor stopped the walk.
 bool findFilesForPatterns(std::string directory, const std::vector<WildcardPattern>& patterns,
                           FinderVisitor& visitor, const FinderOptions& options = {});
+
+/// findFilesForPatterns from a starting folder the caller opened, named `directory` (ending in
+/// '/') in the records: the caller chooses how the start is reached; nothing is walked when
+/// `folder` is not open.
+bool findFilesForPatterns(std::string directory, UniqueFd folder,
+                          const std::vector<WildcardPattern>& patterns, FinderVisitor& visitor,
+                          const FinderOptions& options = {});
 
 }  // namespace korvane

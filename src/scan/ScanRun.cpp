@@ -7,13 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include "posix/ChangeTime.h"
-#include "posix/Locations.h"
+#include "posix/TrustedPaths.h"
 #include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
 #include "scan/RowStore.h"
@@ -39,26 +40,46 @@ const char* statusTextOf(SpecialFolder folder) {
     return "Scanning: Temp";
 }
 
-/// A starting folder as a walk takes it: one that is a symbolic link is resolved once, to its
-/// real location, so the walk (which never follows a link) searches what the user named, and a
-/// clean later reaches the rows' files from a folder that is no link. Ends in '/'.
-std::string startingFolder(const std::string& folder) {
+/// A walk's starting folder: the name its rows carry (ending in '/') and the folder, opened.
+struct StartingFolder {
+    std::string name;
+    UniqueFd folder;
+};
+
+/// Reaches a walk's starting folder. A built-in walk's is opened with no link anywhere on its
+/// path, so a link that a sandboxed program put there is not followed. A folder the user named
+/// may be a link of their own (a ~/.cache moved to another disk) or of root: it is resolved
+/// following no other user's link, as the kernel's protected_symlinks rule would, and opened
+/// with no link on the resolved path, so a link swapped in meanwhile fails the open. One that is
+/// itself a link is named by its real location, so a clean later reaches the rows' files from a
+/// folder that is no link. Another user's link adds a warning and opens nothing.
+StartingFolder startingFolder(const std::string& folder, const std::string& reachedWithoutLinks,
+                              std::vector<std::string>& warnings) {
+    int error = 0;
+    if (!reachedWithoutLinks.empty()) {
+        return {folder, openFolderWithoutLinks(reachedWithoutLinks, error)};
+    }
     std::string trimmed = folder;
     while (trimmed.size() > 1 && trimmed.back() == '/') {
         trimmed.pop_back();
     }
-    struct stat status {};
-    if (trimmed.empty() || ::lstat(trimmed.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-        return folder;
-    }
-    std::string resolved = realLocation(trimmed);
+    std::string why;
+    std::string resolved = resolveTrustedPath(trimmed, error, &why);
     if (resolved.empty()) {
-        return folder;
+        if (error == EPERM) {
+            warnings.push_back("cannot use folder " + trimmed + ": " + why);
+        }
+        return {};
+    }
+    UniqueFd opened = openFolderWithoutLinks(resolved, error);
+    struct stat status {};
+    if (::lstat(trimmed.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return {folder, std::move(opened)};
     }
     if (resolved.back() != '/') {
         resolved.push_back('/');
     }
-    return resolved;
+    return {std::move(resolved), std::move(opened)};
 }
 
 /// Turns found files into rows, hands them to the sink in batches and keeps the total.
@@ -69,9 +90,10 @@ public:
 
     /// One walk of a folder for the patterns, delivering every pattern's rows in turn after
     /// its status text ("Scanning: " and the pattern; `firstStatus` for the first). Returns
-    /// false when a stop request ended it.
+    /// false when a stop request ended it. `reachedWithoutLinks` as a SpecialFolderWalk has it.
     bool walk(const std::string& folder, const std::vector<WildcardPattern>& patterns,
-              const std::string& firstStatus, const FinderOptions& options = {}) {
+              const std::string& firstStatus, const FinderOptions& options = {},
+              const std::string& reachedWithoutLinks = {}) {
         if (!firstStatus.empty()) {
             sink_.status(firstStatus);
         }
@@ -79,8 +101,9 @@ public:
         lastSerial_ = 0;
         FinderOptions walkOptions = options;
         walkOptions.readSizes = sink_.wantsSizes();
-        const bool complete =
-            findFilesForPatterns(startingFolder(folder), patterns, *this, walkOptions);
+        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
+        const bool complete = findFilesForPatterns(std::move(start.name), std::move(start.folder),
+                                                   patterns, *this, walkOptions);
         flush();
         if (!complete) {
             held_ = RowStore();
@@ -105,23 +128,19 @@ public:
     }
 
     /// Lists the files of exactly these names directly in the folder, without descending;
-    /// each must be a regular file. Returns false when a stop request came.
-    bool listExact(const std::string& folder, const std::vector<std::string>& names) {
-        const std::string start = startingFolder(folder);
-        std::string openPath = start;
-        while (openPath.size() > 1 && openPath.back() == '/') {
-            openPath.pop_back();
-        }
-        const UniqueFd folderFd(
-            ::open(openPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folderFd.valid()) {
+    /// each must be a regular file; the folder is reached as walk() reaches it. Returns false
+    /// when a stop request came.
+    bool listExact(const std::string& folder, const std::vector<std::string>& names,
+                   const std::string& reachedWithoutLinks = {}) {
+        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
+        if (!start.folder.valid()) {
             return !stopRequested();
         }
-        directory_ = std::make_shared<const std::string>(start);
+        directory_ = std::make_shared<const std::string>(start.name);
         lastSerial_ = 0;
         for (const std::string& name : names) {
             struct stat status {};
-            if (::fstatat(folderFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            if (::fstatat(start.folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
                 !S_ISREG(status.st_mode)) {
                 continue;
             }
@@ -129,7 +148,7 @@ public:
                           name,
                           static_cast<std::uint64_t>(status.st_size),
                           disposal_,
-                          static_cast<std::uint32_t>(start.size()),
+                          static_cast<std::uint32_t>(start.name.size()),
                           static_cast<std::uint64_t>(status.st_dev),
                           static_cast<std::uint64_t>(status.st_ino),
                           changeTimeOf(status)};
@@ -371,8 +390,10 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
         for (const SpecialFolderWalk& walk :
              specialFolderWalks(folder, choices.locations[index], folders)) {
             goOn = !collector.stopRequested() &&
-                   (walk.exactNames.empty() ? collector.walk(walk.folder, everything, {}, options)
-                                            : collector.listExact(walk.folder, walk.exactNames));
+                   (walk.exactNames.empty() ? collector.walk(walk.folder, everything, {}, options,
+                                                             walk.reachedWithoutLinks)
+                                            : collector.listExact(walk.folder, walk.exactNames,
+                                                                  walk.reachedWithoutLinks));
             if (!goOn) {
                 break;
             }

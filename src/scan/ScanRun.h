@@ -83,8 +83,10 @@ struct ScanOutcome {
 /// Runs a scan: rows go to the sink as they are found, the status texts as each step begins,
 /// and "Total Files: <n>k" last (also after a stop). A stop request is honoured between
 /// folders and files. A starting folder that is a symbolic link is taken as the folder it leads
-/// to (the rows name that folder); below it no link is followed. In the temporary folder only
-/// the user's own files are listed.
+/// to (the rows name that folder); below it no link is followed. A link of another user than
+/// the caller and root is not followed to a start: that folder is passed over with a warning.
+/// A built-in walk's folder is reached with no link on the way (SpecialFolderWalk). In the
+/// temporary folder only the user's own files are listed.
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
                     ScanSink& sink, std::stop_token stop = {});
 

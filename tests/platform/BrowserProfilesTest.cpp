@@ -1,12 +1,14 @@
 // The browsers' caches and cookie stores over a small fixture home with two browsers (Firefox
 // installed natively, Chromium as a Flatpak): the folders found, and the rows a scan lists for
-// each box, which prove that no other file of a profile can be listed.
+// each box, which prove that no other file of a profile can be listed; and the links a
+// sandboxed browser can place in its own folder, none of which leads a scan out of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,122 @@ TEST_F(BrowserProfilesTest, ACacheFolderThatIsALinkIsSearched) {
                               home("moved/mozilla/firefox/ab12.default-release/startupCache/"
                                    "startupCache.8.little"),
                               home("moved/pip/http/wheel"), home("moved/thumbnails/large/t.png")}));
+}
+
+// A Snap or Flatpak browser writes only its own folder in the home, yet by making a cache or
+// profile folder there (or a folder on the way to one) a link to the user's documents, or by
+// listing a profile elsewhere in its profiles.ini, it would get an ordinary clean to list and
+// delete the documents. None of these lists a file of Documents.
+TEST(SandboxLinksTest, NoLinkOrProfileListOfASandboxLeadsAScanOutOfIt) {
+    const std::string firefox = "home/.var/app/org.mozilla.firefox/";
+    const std::string chromium = "home/.var/app/org.chromium.Chromium/";
+    const std::string epiphany = "home/.var/app/org.gnome.Epiphany/";
+    const std::string snap = "home/snap/chromium/common/";
+    struct Case {
+        const char* attack;
+        std::function<void(TempTree&)> place;
+        std::vector<std::string> rows;  ///< below the tree
+    };
+    const auto firefoxList = [&](TempTree& tree, const std::string& profile, bool relative) {
+        tree.fileWithText(firefox + ".mozilla/firefox/profiles.ini",
+                          "[Profile0]\nName=default\nIsRelative=" +
+                              std::string(relative ? "1" : "0") + "\nPath=" + profile + "\n");
+    };
+    const auto documents = [](TempTree& tree) { return tree.path("home/Documents"); };
+    const Case cases[] = {
+        {"Firefox cache2",
+         [&](TempTree& tree) {
+             firefoxList(tree, "p", true);
+             tree.folder(firefox + ".mozilla/firefox/p");
+             tree.folder(firefox + "cache/mozilla/firefox/p");
+             tree.link(firefox + "cache/mozilla/firefox/p/cache2", documents(tree));
+         },
+         {}},
+        {"Firefox profile and its cache folder",
+         [&](TempTree& tree) {
+             firefoxList(tree, "p", true);
+             tree.link(firefox + ".mozilla/firefox/p", documents(tree));
+             tree.folder(firefox + "cache/mozilla/firefox");
+             tree.link(firefox + "cache/mozilla/firefox/p", documents(tree));
+         },
+         {}},
+        {"Firefox profile listed outside the sandbox",
+         [&](TempTree& tree) { firefoxList(tree, documents(tree), false); },
+         {}},
+        {"Firefox profile listed in the sandbox that is a link",
+         [&](TempTree& tree) {
+             firefoxList(tree, tree.path(firefox + "p"), false);
+             tree.link(firefox + "p", documents(tree));
+         },
+         {}},
+        {"Firefox profile listed in the sandbox",
+         [&](TempTree& tree) {
+             firefoxList(tree, tree.path(firefox + "own"), false);
+             tree.file(firefox + "own/cookies.sqlite");
+             tree.file(firefox + "own/cache2/entry");
+         },
+         {firefox + "own/cache2/entry", firefox + "own/cookies.sqlite"}},
+        {"Chromium Cache",
+         [&](TempTree& tree) {
+             tree.file(chromium + "config/chromium/Default/Preferences");
+             tree.folder(chromium + "cache/chromium/Default");
+             tree.link(chromium + "cache/chromium/Default/Cache", documents(tree));
+         },
+         {}},
+        {"Chromium cache profile folder",
+         [&](TempTree& tree) {
+             tree.file(chromium + "config/chromium/Default/Preferences");
+             tree.folder(chromium + "cache/chromium");
+             tree.link(chromium + "cache/chromium/Default", documents(tree));
+         },
+         {}},
+        {"Opera user-data folder",
+         [&](TempTree& tree) {
+             tree.folder("home/.var/app/com.opera.Opera/config");
+             tree.link("home/.var/app/com.opera.Opera/config/opera", documents(tree));
+         },
+         {}},
+        {"Chromium Snap Cache",
+         [&](TempTree& tree) {
+             tree.file(snap + "chromium/Default/Preferences");
+             tree.folder(snap + ".cache/chromium/Default");
+             tree.link(snap + ".cache/chromium/Default/Cache", documents(tree));
+         },
+         {}},
+        {"Epiphany cache folder",
+         [&](TempTree& tree) {
+             tree.folder(epiphany + "cache");
+             tree.link(epiphany + "cache/epiphany", documents(tree));
+         },
+         {}},
+        {"Epiphany folder on the way",
+         [&](TempTree& tree) {
+             tree.folder(epiphany);
+             tree.link(epiphany + "cache", documents(tree));
+         },
+         {}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.attack);
+        TempTree tree;
+        for (const char* name : {"letter.odt", "Preferences", "cookies.sqlite", "Cookies",
+                                 "cache2/entry", "Cache/entry", "epiphany/notes.txt"})
+            tree.file("home/Documents/" + std::string(name));
+        item.place(tree);
+        ::setenv("HOME", tree.path("home").c_str(), 1);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            ::unsetenv(name);
+        FakePlatform fake = makeFakePlatform(tree.folder("fake"));
+        ScanChoices choices;
+        choices.specialFolders = {false, true, true};
+        RowPaths sink;
+        RunScan(choices, *fake.volumes, LinuxFolders(), sink);
+        std::vector<std::string> expected;
+        for (const std::string& row : item.rows)
+            expected.push_back(tree.path(row));
+        std::sort(sink.paths.begin(), sink.paths.end());
+        EXPECT_EQ(sink.paths, expected);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -11,6 +12,7 @@
 #include "scan/FileFinder.h"
 #include "scan/ScanRun.h"
 #include "support/FakePlatform.h"
+#include "support/OtherUser.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -424,6 +426,90 @@ TEST_F(ScanRunTest, AStartingFolderThatIsALinkIsSearched) {
     EXPECT_EQ(sink.events,
               (std::vector<std::string>{"status Scanning: *.dat", "row " + real + "r.dat 0k",
                                         "row " + real + "sub/s.dat 0k", "status Total Files: 0k"}));
+}
+
+// A folder the user names may be a link of their own, but not one another user placed: the
+// run walks nothing there and says why, as the kernel's protected_symlinks rule would.
+TEST_F(ScanRunTest, ANamedFolderBehindAnotherUsersLinkIsRefused) {
+    KORVANE_REQUIRE_OTHER_USERS();
+    tree.file("their-target/doc.tmp");
+    tree.file("their-target/sub/doc.tmp");
+    tree.link("theirs", "their-target");
+    ASSERT_EQ(::lchown(tree.path("theirs").c_str(), test::kIntruderUid, test::kIntruderUid), 0);
+    const std::string refusal = tree.path("theirs") + " is a link owned by another user (user " +
+                                std::to_string(test::kIntruderUid) + ")";
+    struct Case {
+        std::size_t box;  ///< the [Locations] value set, or 3 for a folder of ScanFolders
+        std::string folder;
+        std::vector<std::string> statuses;
+    };
+    const Case cases[] = {
+        {1, tree.path("theirs"), {"status Scanning: Cache", "status Total Files: 0k"}},
+        {2, tree.path("theirs/"), {"status Scanning: Cookies", "status Total Files: 0k"}},
+        {0, tree.path("theirs/sub"), {"status Scanning: Temp", "status Total Files: 0k"}},
+        {3, tree.path("theirs/sub"), {"status Scanning: *.tmp", "status Total Files: 0k"}},
+    };
+    choices.drives.clear();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.folder);
+        sink.events.clear();
+        ScanOutcome outcome;
+        if (item.box == 3) {
+            outcome = ScanFolders({item.folder}, {"*.tmp"}, DeleteOption::Trash, sink);
+        } else {
+            choices.specialFolders = {false, false, false};
+            choices.specialFolders[item.box] = true;
+            choices.locations[item.box] = item.folder;
+            outcome = run();
+        }
+        std::string named = item.folder;
+        while (named.back() == '/')
+            named.pop_back();
+        EXPECT_EQ(sink.events, item.statuses);
+        EXPECT_EQ(outcome.warnings,
+                  std::vector<std::string>{"cannot use folder " + named + ": " + refusal});
+    }
+}
+
+// A built-in walk's folder is reached with no link on the way when the walk starts: one that a
+// sandboxed program turns into a link after the list of walks was made, or that it reaches
+// through a link, is not walked.
+TEST_F(ScanRunTest, ABuiltInFolderTurnedIntoALinkIsNotWalked) {
+    tree.file("Documents/letter.tmp");
+    tree.file("Documents/Cookies");
+    tree.file("Documents/cache/letter.tmp");
+    struct Case {
+        SpecialFolder box;
+        std::string folder;  ///< the walk's folder, below the tree
+        std::string linked;  ///< what becomes a link to Documents
+        std::vector<std::string> exactNames;
+    };
+    const Case cases[] = {
+        {SpecialFolder::InternetCache, "cache", "cache", {}},
+        {SpecialFolder::InternetCache, "app/cache", "app", {}},
+        {SpecialFolder::Cookies, "profile", "profile", {"Cookies"}},
+    };
+    choices.drives.clear();
+    choices.specialFolders = {false, true, true};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.folder);
+        tree.file(item.folder + "/Cookies");
+        const std::string folder = tree.path(item.folder + "/");
+        fake.folders->setBuiltInWalks(SpecialFolder::InternetCache, {});
+        fake.folders->setBuiltInWalks(SpecialFolder::Cookies, {});
+        fake.folders->setBuiltInWalks(item.box, {{folder, item.exactNames, {}, folder}});
+        sink.rows.clear();
+        run();
+        ASSERT_EQ(sink.rows.size(), 1u);
+        EXPECT_EQ(sink.rows.front().path(), folder + "Cookies");
+
+        std::filesystem::rename(tree.path(item.linked), tree.path(item.linked + "-moved"));
+        tree.link(item.linked, tree.path("Documents"));
+        sink.rows.clear();
+        const ScanOutcome outcome = run();
+        EXPECT_EQ(sink.rows.size(), 0u);
+        EXPECT_TRUE(outcome.warnings.empty());
+    }
 }
 
 TEST_F(ScanRunTest, StopEndsTheRunAndDropsHeldRows) {

@@ -1,24 +1,27 @@
 // The check of the folders given on the command line.
 #include "app/cli/GivenFolders.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/linux/LinuxPaths.h"
 #include "posix/TextEscape.h"
+#include "posix/TrustedPaths.h"
+#include "posix/UniqueFd.h"
 #include "settings/UserError.h"
 
 namespace korvane::cli {
 
 void requireReadableFolders(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            throw UserError("cannot read folder " + escapeText(folder) + ": " + systemError(errno));
+        int error = 0;
+        std::string why;
+        const std::string resolved = resolveTrustedPath(folder, error, &why);
+        if (resolved.empty() && error == EPERM) {
+            throw UserError("cannot use folder " + escapeText(folder) + ": " + escapeText(why));
         }
-        ::close(fd);
+        if (resolved.empty() || !openFolderWithoutLinks(resolved, error).valid()) {
+            throw UserError("cannot read folder " + escapeText(folder) + ": " + systemError(error));
+        }
     }
 }
 

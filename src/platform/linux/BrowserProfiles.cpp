@@ -1,17 +1,18 @@
 // The browser table and the discovery of profiles: Firefox and its forks record their profiles
 // in profiles.ini, Chromium and the browsers built on it keep one folder per profile (each with
 // a Preferences file) in their user-data folder, GNOME Web has one profile, Falkon one folder
-// per profile. Only folders that exist are returned.
+// per profile. Only folders that exist are returned. A sandboxed browser (Snap, Flatpak) can
+// write its own folder in the home, so below the user's base folders no link is followed: not
+// to find a profile, nor to read its list, nor to reach the folder a walk starts in.
 #include "platform/linux/BrowserProfiles.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <fstream>
-#include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <string_view>
 #include <utility>
+
+#include "platform/linux/LinkFreeFolder.h"
 
 namespace korvane {
 namespace {
@@ -139,11 +140,17 @@ constexpr const char* kChromiumCacheFolders[] = {"Cache", "Code Cache"};  // in 
 constexpr const char* kChromiumProfileCacheFolders[] = {"GPUCache"};      // in the profile
 const std::vector<std::string> kChromiumCookieFiles = {"Cookies", "Cookies-journal"};
 
-std::string join(const std::string& folder, const std::string& name) {
-    return name.empty() ? folder : folder + "/" + name;
+// No browser's list of profiles comes near this; a longer file is read no further.
+constexpr std::size_t kMostProfilesIniBytes = 1 << 20;
+
+FolderPath join(const FolderPath& folder, const std::string& name) {
+    if (name.empty())
+        return folder;
+    return {folder.named + "/" + name,
+            folder.real.empty() ? std::string() : folder.real + "/" + name};
 }
 
-std::string placePath(const Place& place, const UserFolders& user) {
+FolderPath placePath(const Place& place, const UserFolders& user) {
     switch (place.base) {
         case Base::Home:
             return join(user.home, place.path);
@@ -157,31 +164,17 @@ std::string placePath(const Place& place, const UserFolders& user) {
     return {};
 }
 
-bool isFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool isRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-/// The names of the folders in a folder (links to folders left out), sorted.
-std::vector<std::string> subfolders(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
-    if (!listing)
-        return names;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string name = entry->d_name;
-        struct stat status {};
-        if (name != "." && name != ".." && ::lstat(join(folder, name).c_str(), &status) == 0 &&
-            S_ISDIR(status.st_mode))
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+/// The folder of the home that a sandboxed browser owns and writes, relative to the home
+/// (~/snap/<name>, ~/.var/app/<id>); empty for a browser installed natively.
+std::string sandboxOf(const Place& profiles) {
+    const std::string_view path = profiles.path;
+    const int components = path.starts_with("snap/") ? 2 : path.starts_with(".var/app/") ? 3 : 0;
+    if (profiles.base != Base::Home || components == 0)
+        return {};
+    std::size_t end = 0;
+    for (int index = 0; index < components && end != std::string_view::npos; ++index)
+        end = path.find('/', index == 0 ? 0 : end + 1);
+    return std::string(path.substr(0, end));
 }
 
 /// A relative profile path that stays below its folder: not absolute, no "." or "..".
@@ -201,27 +194,51 @@ bool staysBelow(const std::string& path) {
     }
 }
 
+/// Where an absolute profile path of profiles.ini leads. Below the home it is taken from the
+/// home's real path with no link below it; a sandboxed browser's only inside its own sandbox
+/// folder, since the sandbox writes the list itself. A natively installed browser's profile
+/// outside the home is reached as written, with no link anywhere on its path.
+std::optional<FolderPath> absoluteProfile(const std::string& path, const FolderPath& home,
+                                          const std::string& sandbox) {
+    for (const std::string& spelling : {home.named, home.real}) {
+        if (spelling.empty() || !path.starts_with(spelling + "/"))
+            continue;
+        const std::string below = path.substr(spelling.size() + 1);
+        if (!staysBelow(below) || (!sandbox.empty() && !below.starts_with(sandbox + "/")))
+            return std::nullopt;
+        return join(home, below);
+    }
+    if (!sandbox.empty() || !staysBelow(path.substr(1)))
+        return std::nullopt;
+    return FolderPath{path, path};
+}
+
 struct FirefoxProfile {
-    std::string folder;  ///< the profile folder
-    std::string cache;   ///< the folder that holds its cache2
+    FolderPath folder;  ///< the profile folder
+    FolderPath cache;   ///< the folder that holds its cache2
 };
 
 /// The profiles a Firefox-style profiles.ini lists ([ProfileN] sections with Path= and
 /// IsRelative=); relative paths are taken from the profiles folder, and their caches from the
-/// cache folder by the same relative path.
-std::vector<FirefoxProfile> firefoxProfiles(const std::string& root, const std::string& cacheRoot) {
+/// cache folder by the same relative path. The list is read only when it is a file reached
+/// without a link.
+std::vector<FirefoxProfile> firefoxProfiles(const FolderPath& root, const FolderPath& cacheRoot,
+                                            const FolderPath& home, const std::string& sandbox) {
     std::vector<FirefoxProfile> profiles;
-    std::ifstream file(root + "/profiles.ini");
+    std::istringstream file(
+        LinkFreeFolder(root.real).fileText("profiles.ini", kMostProfilesIniBytes));
     std::string line;
     bool inProfile = false;
     std::string path;
     bool relative = true;
     const auto finish = [&] {
         if (inProfile && !path.empty()) {
-            if (relative && staysBelow(path))
+            if (relative && staysBelow(path)) {
                 profiles.push_back({join(root, path), join(cacheRoot, path)});
-            else if (!relative && path.front() == '/')
-                profiles.push_back({path, path});
+            } else if (!relative && path.front() == '/') {
+                if (const std::optional<FolderPath> folder = absoluteProfile(path, home, sandbox))
+                    profiles.push_back({*folder, *folder});
+            }
         }
         path.clear();
         relative = true;
@@ -244,24 +261,25 @@ std::vector<FirefoxProfile> firefoxProfiles(const std::string& root, const std::
 
 /// The profile folders of a Chromium-style user-data folder, relative to it: the folder itself
 /// when it is a profile (Opera), then each subfolder holding a Preferences file.
-std::vector<std::string> chromiumProfiles(const std::string& userData) {
+std::vector<std::string> chromiumProfiles(const FolderPath& userData) {
     std::vector<std::string> profiles;
-    if (isRegularFile(userData + "/Preferences"))
+    const LinkFreeFolder folder(userData.real);
+    if (folder.holdsFile("Preferences"))
         profiles.emplace_back();
-    for (const std::string& name : subfolders(userData)) {
-        if (isRegularFile(userData + "/" + name + "/Preferences"))
+    for (const std::string& name : folder.subfolderNames()) {
+        if (folder.subfolder(name).holdsFile("Preferences"))
             profiles.push_back(name);
     }
     return profiles;
 }
 
-/// Collects walks, each folder once, keeping only folders that exist.
+/// Collects walks, each folder once, keeping only folders reached without a link.
 class WalkList {
 public:
-    void add(const std::string& folder, const std::vector<std::string>& exactNames = {}) {
-        if (!isFolder(folder) || !seen_.insert(folder).second)
+    void add(const FolderPath& folder, const std::vector<std::string>& exactNames = {}) {
+        if (!LinkFreeFolder(folder.real).exists() || !seen_.insert(folder.real).second)
             return;
-        walks_.push_back({folder + "/", exactNames, {}});
+        walks_.push_back({folder.named + "/", exactNames, {}, folder.real + "/"});
     }
     std::vector<SpecialFolderWalk> take() { return std::move(walks_); }
 
@@ -275,11 +293,12 @@ private:
 std::vector<SpecialFolderWalk> browserCacheWalks(const UserFolders& user) {
     WalkList walks;
     for (const Browser& browser : kBrowsers) {
-        const std::string profiles = placePath(browser.profiles, user);
-        const std::string cache = placePath(browser.cache, user);
+        const FolderPath profiles = placePath(browser.profiles, user);
+        const FolderPath cache = placePath(browser.cache, user);
         switch (browser.layout) {
             case Layout::Firefox:
-                for (const FirefoxProfile& profile : firefoxProfiles(profiles, cache))
+                for (const FirefoxProfile& profile :
+                     firefoxProfiles(profiles, cache, user.home, sandboxOf(browser.profiles)))
                     walks.add(join(profile.cache, kFirefoxCacheFolder));
                 break;
             case Layout::Chromium:
@@ -303,11 +322,12 @@ std::vector<SpecialFolderWalk> browserCacheWalks(const UserFolders& user) {
 std::vector<SpecialFolderWalk> browserCookieWalks(const UserFolders& user) {
     WalkList walks;
     for (const Browser& browser : kBrowsers) {
-        const std::string profiles = placePath(browser.profiles, user);
+        const FolderPath profiles = placePath(browser.profiles, user);
         switch (browser.layout) {
             case Layout::Firefox:
                 for (const FirefoxProfile& profile :
-                     firefoxProfiles(profiles, placePath(browser.cache, user)))
+                     firefoxProfiles(profiles, placePath(browser.cache, user), user.home,
+                                     sandboxOf(browser.profiles)))
                     walks.add(profile.folder, kFirefoxCookieFiles);
                 break;
             case Layout::Chromium:
@@ -320,7 +340,7 @@ std::vector<SpecialFolderWalk> browserCookieWalks(const UserFolders& user) {
                 walks.add(profiles, kFirefoxCookieFiles);
                 break;
             case Layout::Falkon:
-                for (const std::string& profile : subfolders(profiles))
+                for (const std::string& profile : LinkFreeFolder(profiles.real).subfolderNames())
                     walks.add(join(profiles, profile), kChromiumCookieFiles);
                 break;
         }

@@ -9,16 +9,26 @@
 
 namespace korvane {
 
-/// The user's base folders, each without a final '/'.
+/// A folder as the rows name it and as it is reached, each without a final '/'. Below the
+/// user's base folders both spellings share their tail; `real` has no link anywhere on its
+/// path and is empty when the folder cannot be reached.
+struct FolderPath {
+    std::string named;
+    std::string real;
+};
+
+/// The user's base folders as their environment names them, with `real` holding the path the
+/// links of the user's own (or root's) on the way lead to: below these no link is followed.
 struct UserFolders {
-    std::string home;
-    std::string config;  ///< $XDG_CONFIG_HOME, normally ~/.config
-    std::string cache;   ///< $XDG_CACHE_HOME, normally ~/.cache
-    std::string data;    ///< $XDG_DATA_HOME, normally ~/.local/share
+    FolderPath home;
+    FolderPath config;  ///< $XDG_CONFIG_HOME, normally ~/.config
+    FolderPath cache;   ///< $XDG_CACHE_HOME, normally ~/.cache
+    FolderPath data;    ///< $XDG_DATA_HOME, normally ~/.local/share
 };
 
 /// The cache folders of every browser profile found, each walked whole; only folders that
-/// exist, each once, in the order of the browser table.
+/// exist and are reached with no link below the base folders, each once, in the order of the
+/// browser table.
 std::vector<SpecialFolderWalk> browserCacheWalks(const UserFolders& user);
 
 /// The cookie stores of every browser profile found: each profile folder (and a Chromium-style

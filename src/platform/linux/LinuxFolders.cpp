@@ -9,6 +9,7 @@
 #include "platform/linux/BrowserProfiles.h"
 #include "platform/linux/TmpfilesRules.h"
 #include "posix/Locations.h"
+#include "posix/TrustedPaths.h"
 
 namespace korvane {
 namespace {
@@ -46,6 +47,22 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
+// A base folder the user's environment names: the user may have made it (or a folder on its
+// way) a link, so their own links and root's are followed to find its real path once; below
+// it, the walks follow none.
+FolderPath baseFolder(std::string named) {
+    int error = 0;
+    std::string real = resolveTrustedPath(named, error);
+    return {std::move(named), std::move(real)};
+}
+
+UserFolders userFolders() {
+    return {baseFolder(withoutTrailingSlashes(homeDirectory())),
+            baseFolder(withoutTrailingSlashes(baseDirectory("XDG_CONFIG_HOME", ".config"))),
+            baseFolder(withoutTrailingSlashes(baseDirectory("XDG_CACHE_HOME", ".cache"))),
+            baseFolder(withoutTrailingSlashes(baseDirectory("XDG_DATA_HOME", ".local/share")))};
+}
+
 }  // namespace
 
 std::string LinuxFolders::configDirectory() const {
@@ -57,23 +74,25 @@ std::string LinuxFolders::settingsFile() const {
 }
 
 std::vector<SpecialFolderWalk> LinuxFolders::builtInWalks(SpecialFolder folder) const {
-    const UserFolders user{withoutTrailingSlashes(homeDirectory()),
-                           withoutTrailingSlashes(baseDirectory("XDG_CONFIG_HOME", ".config")),
-                           withoutTrailingSlashes(baseDirectory("XDG_CACHE_HOME", ".cache")),
-                           withoutTrailingSlashes(baseDirectory("XDG_DATA_HOME", ".local/share"))};
     switch (folder) {
         case SpecialFolder::Temp: {
             // The scan lists only the user's own files here (the folder is shared), and leaves
             // what the system keeps in it, for root too.
-            std::string temp = environmentValue("TMPDIR");
-            return {{withTrailingSlash(temp.empty() || temp.front() != '/' ? "/tmp" : temp),
+            const std::string temp = environmentValue("TMPDIR");
+            const FolderPath base =
+                baseFolder(withTrailingSlash(temp.empty() || temp.front() != '/' ? "/tmp" : temp));
+            if (base.real.empty()) {
+                return {};
+            }
+            return {{base.named,
                      {},
-                     keptInTemporaryFolders(systemTmpfilesFolders())}};
+                     keptInTemporaryFolders(systemTmpfilesFolders()),
+                     withTrailingSlash(base.real)}};
         }
         case SpecialFolder::InternetCache:
-            return browserCacheWalks(user);
+            return browserCacheWalks(userFolders());
         case SpecialFolder::Cookies:
-            return browserCookieWalks(user);
+            return browserCookieWalks(userFolders());
     }
     return {};
 }

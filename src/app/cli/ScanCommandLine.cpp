@@ -6,6 +6,7 @@
 
 #include "app/cli/GivenFolders.h"
 #include "platform/Platform.h"
+#include "posix/TextEscape.h"
 #include "scan/ScanSettings.h"
 #include "settings/SettingsAccess.h"
 
@@ -54,8 +55,9 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
         outcome =
             ScanFolders(request.directories, patterns, choices.disposal, sink, std::move(stop));
     }
+    // A warning names folders, which may hold any byte: one line each, as a terminal shows it.
     for (const std::string& warning : outcome.warnings) {
-        context.err << "korvane-cli: " << warning << "\n";
+        context.err << "korvane-cli: " << escapeText(warning) << "\n";
     }
     return outcome;
 }

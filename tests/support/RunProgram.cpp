@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "support/FileText.h"
 #include "support/TempTree.h"
@@ -23,12 +24,39 @@ ProgramResult runProgram(const std::vector<std::string>& argv,
     const std::string errPath = capture.path("err");
 
     std::vector<std::string> entries = environment;
+    // A program given a test's home must never reach the machine's own folders: a korvane-cli
+    // clean run as root with the special folders ticked would empty the real /tmp. The base
+    // folders and the temporary folder not given go below that home.
+    std::string home;
+    const auto given = [&](const std::string& name) {
+        for (const std::string& entry : environment) {
+            if (entry.starts_with(name + "=")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::string& entry : environment) {
+        if (entry.starts_with("HOME=")) {
+            home = entry.substr(5);
+        }
+    }
+    if (!home.empty()) {
+        for (const auto& [name, below] :
+             {std::pair{"TMPDIR", "/tmp"}, std::pair{"XDG_CACHE_HOME", "/.cache"},
+              std::pair{"XDG_CONFIG_HOME", "/.config"},
+              std::pair{"XDG_DATA_HOME", "/.local/share"}}) {
+            if (!given(name)) {
+                entries.push_back(std::string(name) + "=" + home + below);
+            }
+        }
+    }
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
         bool replaced = false;
-        for (const std::string& given : environment) {
-            replaced = replaced || given.substr(0, given.find('=')) == name;
+        for (const std::string& set : entries) {
+            replaced = replaced || set.substr(0, set.find('=')) == name;
         }
         if (!replaced) {
             entries.push_back(text);

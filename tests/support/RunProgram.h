@@ -13,7 +13,8 @@ struct ProgramResult {
 };
 
 /// Runs argv[0] with the arguments, the process's environment plus `environment` entries
-/// ("NAME=value", replacing the same names), and waits for it.
+/// ("NAME=value", replacing the same names), and waits for it. With HOME among the entries,
+/// TMPDIR and the XDG base folders not among them are set below that home.
 ProgramResult runProgram(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment = {});
 

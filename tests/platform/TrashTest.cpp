@@ -18,6 +18,7 @@
 #include "posix/Locations.h"
 #include "support/FileText.h"
 #include "support/FoundRow.h"
+#include "support/OtherUser.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
@@ -214,6 +215,50 @@ TEST_F(TrashTest, UsesTheTrashAtTheTopOfAnotherVolume) {
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(readFileText(kept), "kept");
     EXPECT_FALSE(entryExists(volume + "/.Trash/" + uid + "/files/k.tmp"));
+}
+
+TEST_F(TrashTest, AHomeTrashOthersCouldSteerIsNotUsed) {
+    struct Case {
+        const char* what;
+        bool needsOtherUsers;
+        void (*prepare)(test::TempTree&);
+    };
+    const Case cases[] = {
+        {"open to its group", false,
+         [](test::TempTree& s) {
+             s.folder("data/Trash");
+             s.setMode("data/Trash", 0770);
+         }},
+        {"another user's link in its place", true,
+         [](test::TempTree& s) {
+             s.folder("elsewhere");
+             s.link("data/Trash", s.path("elsewhere"));
+             lchown(s.path("data/Trash").c_str(), test::kIntruderUid, test::kIntruderUid);
+         }},
+        {"another user's folder", true,
+         [](test::TempTree& s) {
+             s.folder("data/Trash");
+             chown(s.path("data/Trash").c_str(), test::kIntruderUid, test::kIntruderUid);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsOtherUsers && !test::canPlayOtherUsers()) {
+            continue;
+        }
+        std::filesystem::remove_all(scratch.path("data"));
+        std::filesystem::remove_all(scratch.path("elsewhere"));
+        c.prepare(scratch);
+        const std::string file = scratch.fileWithText("home side/t.tmp", "kept");
+        trash = Trash();
+
+        const Outcome outcome = trashFile(file);
+
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.reason().find("Trash folder"), std::string::npos) << outcome.reason();
+        EXPECT_EQ(readFileText(file), "kept");
+        EXPECT_FALSE(entryExists(scratch.path("elsewhere/files")));
+    }
 }
 
 TEST_F(TrashTest, AFileReachedThroughABindMountGoesToThatMountsTrash) {

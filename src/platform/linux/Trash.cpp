@@ -17,6 +17,7 @@
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/TrashInfo.h"
 #include "posix/MakeFolders.h"
+#include "posix/TrustedPaths.h"
 #include "posix/WriteAll.h"
 
 namespace korvane {
@@ -146,16 +147,31 @@ std::string Trash::homeTrashPath() {
 
 Outcome Trash::openHomeTrash() {
     homePath_ = homeTrashPath();
+    // Whoever may write in the trash, or put a link on the way to it, decides where trashed
+    // files end up: the user's own links and root's are followed, the folder must be the
+    // user's and closed to group and others.
     if (const int error = makeFolders(homePath_, 0700); error != 0) {
         return Outcome::failure("the Trash folder " + homePath_ +
                                 " cannot be created: " + systemError(error));
     }
-    UniqueFd trash(open(homePath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int error = 0;
+    std::string why;
+    const std::string real = resolveTrustedPath(homePath_, error, &why);
+    if (real.empty()) {
+        return Outcome::failure("the Trash folder " + homePath_ +
+                                " cannot be used: " + (why.empty() ? systemError(error) : why));
+    }
+    UniqueFd trash = openFolderWithoutLinks(real, error);
     if (!trash.valid()) {
         return Outcome::failure("the Trash folder " + homePath_ +
-                                " cannot be opened: " + systemError(errno));
+                                " cannot be opened: " + systemError(error));
     }
-    int error = 0;
+    struct stat status {};
+    if (fstat(trash.get(), &status) != 0 || status.st_uid != geteuid() ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return Outcome::failure("the Trash folder " + homePath_ +
+                                " is not a private folder of yours (owner, or mode)");
+    }
     home_.files = openOrCreateFolder(trash.get(), "files", 0700, error);
     if (home_.files.valid()) {
         home_.info = openOrCreateFolder(trash.get(), "info", 0700, error);

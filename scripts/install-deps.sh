@@ -9,6 +9,7 @@ packages=(
     libmount-dev libudev-dev                        # the mount table, volume labels
     libcli11-dev                                    # korvane-cli's command line (header-only)
     libgtest-dev libgmock-dev libbenchmark-dev      # GoogleTest and Google Benchmark
+    libfaketime                                     # a pinned clock for programs under test
     xvfb xauth trayer x11-utils xdotool             # end-to-end runs under Xvfb with a tray host
     dbus-x11                                        # a session bus for the end-to-end runs
     trash-cli libglib2.0-bin bfs findutils          # Trash checks and the benchmark's rivals

@@ -1,13 +1,14 @@
-// korvane-cli next-scan, run as a child process over a temporary settings file in the C locale.
+// korvane-cli next-scan, run as a child process over a temporary settings file in the C locale;
+// where the present moment matters, under a pinned clock.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "schedule/Clock.h"
 #include "schedule/DateTimeReader.h"
 #include "settings/SettingsAccess.h"
 #include "support/FileText.h"
+#include "support/PinnedClock.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -18,12 +19,14 @@ class NextScanCommandTest : public ::testing::Test {
 protected:
     void writeSettings(const std::string& text) { test::writeFileText(settingsPath_, text); }
 
-    test::ProgramResult run(const std::string& extra = "") {
+    test::ProgramResult run(const std::string& extra = "",
+                            std::vector<std::string> environment = {}) {
         std::vector<std::string> arguments{KORVANE_CLI_PATH, "--settings", settingsPath_,
                                            "next-scan"};
         if (!extra.empty())
             arguments.push_back(extra);
-        return test::runProgram(arguments, {"LC_ALL=C", "LC_TIME=", "LANG="});
+        environment.insert(environment.end(), {"LC_ALL=C", "LC_TIME=", "LANG="});
+        return test::runProgram(arguments, environment);
     }
 
     std::string lastScan() const {
@@ -50,7 +53,13 @@ TEST_F(NextScanCommandTest, PrintsTheFullTextOfTheNextScan) {
 }
 
 TEST_F(NextScanCommandTest, FirstRunWritesLastScanAndCountsFromIt) {
-    const test::ProgramResult result = run();
+    // Twenty minutes before a New Year: the recorded LastScan falls in the old year and the
+    // next scan in the new one, and both texts are read as the program's clock saw the year.
+    const int year = 2026;
+    const auto pinned = test::pinnedClockEnvironment("2026-12-31 23:40:00");
+    if (!pinned)
+        GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps.sh installs it)";
+    const test::ProgramResult result = run("", *pinned);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(result.out.starts_with("Next Scan: ")) << result.out;
     ASSERT_TRUE(result.out.ends_with("\n"));
@@ -58,7 +67,6 @@ TEST_F(NextScanCommandTest, FirstRunWritesLastScanAndCountsFromIt) {
     // Kind 1 by default: 30 units of 60.48 s after the recorded whole minute, cut to the minute,
     // is exactly 30 minutes after it.
     const RegionalSettings fallbacks;
-    const int year = SystemClock().now().fields().year;
     const std::string shown = result.out.substr(11, result.out.size() - 12);
     const DateTime next = readDateTime(shown, fallbacks, year);
     const DateTime last = readDateTime(lastScan(), fallbacks, year);

@@ -28,6 +28,7 @@
 #include "mainwindow/RoundedButton.h"
 #include "mainwindow/SettingsBinding.h"
 #include "settings/SettingsAccess.h"
+#include "support/EventWait.h"
 #include "support/FakePlatform.h"
 #include "support/FileText.h"
 #include "support/RecordingDesktopServices.h"
@@ -97,9 +98,7 @@ private:
 
 // Runs the events of a modal box until the condition holds; a box closes when the loop ends.
 void runBoxUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 500 && !done(); ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    test::waitUntil(done, "the end the box waits for");
 }
 
 }  // namespace
@@ -267,7 +266,8 @@ void ApplicationTest::terminationSignalsSaveAndEnd() {
     auto application = startApplication();
     QSignalSpy saved(&application->controller()->settingsBinding(), &SettingsBinding::saved);
     std::raise(signalNumber);
-    QTRY_COMPARE(saved.count(), 1);
+    QVERIFY(test::waitForSignals(saved, 1, "the save on the signal"));
+    QCOMPARE(saved.count(), 1);
     QVERIFY(!application->tray()->TrayIcon1()->isVisible());
 }
 
@@ -299,16 +299,16 @@ void ApplicationTest::aWalkHeldUpDoesNotHoldUpTheEnd() {
                         "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\n[Scan]\nScanFor=*.tmp,1,\n");
     auto application = startApplication();
     application->window()->Button1()->click();
-    QTRY_VERIFY(volumes.entered);
+    QVERIFY(test::waitUntil([&] { return volumes.entered.load(); }, "the walk at the drive"));
 
     std::raise(SIGTERM);
-    QTRY_VERIFY(application->ended());
+    QVERIFY(test::waitUntil([&] { return application->ended(); }, "the program's end"));
     // Ended and saved while the walk is still held: the program's end does not wait for it.
     QVERIFY(application->runStillGoing());
     QCOMPARE(SettingsAccess(settingsFile()).readText("Scan", "ScanFor", ""), "*.tmp,1,");
 
     volumes.release();
-    QTRY_VERIFY(!application->runStillGoing());
+    QVERIFY(test::waitUntil([&] { return !application->runStillGoing(); }, "the run's end"));
 }
 
 void ApplicationTest::aQuitRequestSavesAndEnds() {

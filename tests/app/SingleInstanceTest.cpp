@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/SingleInstance.h"
+#include "support/EventWait.h"
 
 using korvane::SingleInstance;
 using Start = korvane::SingleInstance::Start;
@@ -33,7 +34,8 @@ void SingleInstanceTest::aSecondStartAsksTheFirstToShowItself() {
 
     SingleInstance second("/home/u/.config/korvane/../korvane/KRVANE.INI", runtime_.path());
     QCOMPARE(second.start(), Start::Second);
-    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY(korvane::test::waitForSignals(shown, 1, "the request to show the first"));
+    QCOMPARE(shown.count(), 1);
 }
 
 void SingleInstanceTest::anotherSettingsFileRunsBeside() {
@@ -49,9 +51,9 @@ void SingleInstanceTest::aKilledProgramsLockAndSocketAreTakenOver() {
     // A process that has ended left its lock, and a socket file nobody listens on.
     QProcess gone;
     gone.start("true");
-    QVERIFY(gone.waitForStarted());
+    QVERIFY(gone.waitForStarted(korvane::test::kHangGuardMilliseconds));
     const qint64 deadPid = gone.processId();
-    QVERIFY(gone.waitForFinished());
+    QVERIFY(gone.waitForFinished(korvane::test::kHangGuardMilliseconds));
     QByteArray lockText;
     {
         QLockFile model(program.lockPath());
@@ -73,7 +75,8 @@ void SingleInstanceTest::aKilledProgramsLockAndSocketAreTakenOver() {
     SingleInstance second("/c/KRVANE.INI", runtime_.path());
     QSignalSpy shown(&program, &SingleInstance::showRequested);
     QCOMPARE(second.start(), Start::Second);
-    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY(korvane::test::waitForSignals(shown, 1, "the request to show the first"));
+    QCOMPARE(shown.count(), 1);
 }
 
 void SingleInstanceTest::theFirstCanStartAgainAfterItEnded() {

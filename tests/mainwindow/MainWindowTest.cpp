@@ -31,6 +31,7 @@
 #include "platform/linux/LinuxFolders.h"
 #include "scan/ScanRun.h"
 #include "schedule/DateTimeFormat.h"
+#include "support/EventWait.h"
 #include "support/FakeFolders.h"
 #include "support/RecordingDesktopServices.h"
 
@@ -242,7 +243,7 @@ void MainWindowTest::totalsShowWholeInPanel2_data() {
 void MainWindowTest::totalsShowWholeInPanel2() {
     QFETCH(QString, text);
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kHangGuardMilliseconds));
     QLabel* panel = window_->stat1()->panel(2);
     panel->setText(text);
     QCoreApplication::processEvents();
@@ -255,7 +256,7 @@ void MainWindowTest::totalsShowWholeInPanel2() {
 void MainWindowTest::spinnersHaveTheHeightOfTheirFields() {
     window_->PageControl1()->setCurrentIndex(3);
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kHangGuardMilliseconds));
     const QList<UpDown*> spinners = window_->findChildren<UpDown*>();
     QCOMPARE(spinners.size(), 8);
     for (const UpDown* spinner : spinners) {
@@ -270,7 +271,7 @@ void MainWindowTest::spinnersHaveTheHeightOfTheirFields() {
 
 void MainWindowTest::tabsHighlightUnderTheMouse() {
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kHangGuardMilliseconds));
     QTabBar* tabs = window_->PageControl1()->tabBar();
     const QRect options = tabs->tabRect(1);
     const QImage before = tabs->grab(options).toImage();
@@ -312,13 +313,13 @@ void MainWindowTest::closeEndsTheProgramWhenAsked() {
 
 void MainWindowTest::helpKeyIsSeenFromAnyControl() {
     window_->showOnTop(true);
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window_.get(), test::kHangGuardMilliseconds));
     QSignalSpy help(window_.get(), &MainWindow::helpKeyReleased);
 
     window_->PageControl1()->setCurrentIndex(2);
     QLineEdit* newPattern = window_->scanForPage()->edtNewScan();
     newPattern->setFocus();
-    QTRY_VERIFY(newPattern->hasFocus());
+    QVERIFY(test::waitUntil([&] { return newPattern->hasFocus(); }, "the focus on the pattern"));
     QTest::keyRelease(newPattern, Qt::Key_F1);
     QTest::keyRelease(newPattern, Qt::Key_F1, Qt::ShiftModifier);
     QTest::keyRelease(newPattern, Qt::Key_F2);
@@ -326,7 +327,8 @@ void MainWindowTest::helpKeyIsSeenFromAnyControl() {
 
     window_->PageControl1()->setCurrentIndex(3);
     window_->schedulePage()->cbDays()->setFocus();
-    QTRY_VERIFY(window_->schedulePage()->cbDays()->hasFocus());
+    QVERIFY(test::waitUntil([this] { return window_->schedulePage()->cbDays()->hasFocus(); },
+                            "the focus on the day box"));
     QTest::keyRelease(window_->schedulePage()->cbDays(), Qt::Key_F1, Qt::ControlModifier);
     QCOMPARE(help.count(), 3);
 }
@@ -358,7 +360,7 @@ void MainWindowTest::hoveringSelectsAPattern() {
     page->addPattern("*.bak", false);
     window_->PageControl1()->setCurrentIndex(2);
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kHangGuardMilliseconds));
 
     QListWidget* patterns = page->lvScan();
     QCOMPARE(patterns->item(1)->checkState(), Qt::Unchecked);
@@ -366,7 +368,8 @@ void MainWindowTest::hoveringSelectsAPattern() {
     QCOMPARE(patterns->selectionMode(), QAbstractItemView::SingleSelection);
     const QRect second = patterns->visualItemRect(patterns->item(1));
     QTest::mouseMove(patterns->viewport(), second.center());
-    QTRY_COMPARE(patterns->currentRow(), 1);
+    test::waitUntil([&] { return patterns->currentRow() == 1; }, "the hovered pattern's row");
+    QCOMPARE(patterns->currentRow(), 1);
     QCOMPARE(patterns->selectedItems().value(0), patterns->item(1));
 }
 
@@ -438,7 +441,7 @@ void MainWindowTest::writeScreenshots() {
         kilobytes += file.kilobytes();
     window_->stat1()->setPanelText(2, QString::fromStdString(totalFilesText(kilobytes)));
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kHangGuardMilliseconds));
     const char* files[] = {"main.png", "options.png", "scan-for.png", "schedule.png"};
     for (int page = 0; page < 4; ++page) {
         window_->PageControl1()->setCurrentIndex(page);

@@ -33,6 +33,7 @@
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
 #include "settings/SettingsAccess.h"
+#include "support/EventWait.h"
 #include "support/FakePlatform.h"
 #include "support/FileText.h"
 #include "support/RecordingDesktopServices.h"
@@ -149,7 +150,8 @@ void MainWindowWiringTest::start(const QByteArray& settingsText) {
 }
 
 void MainWindowWiringTest::waitForRuns(int count) {
-    QTRY_COMPARE_WITH_TIMEOUT(runs_->count(), count, 10000);
+    QVERIFY(test::waitForSignals(*runs_, count, "the end of a run"));
+    QCOMPARE(runs_->count(), count);
 }
 
 QStringList MainWindowWiringTest::rowNames() const {
@@ -357,7 +359,8 @@ void MainWindowWiringTest::cleanSelectedTakesRowsOffAsItGoes() {
 
     window_->cmdClean()->click();
     // The first row goes while the clean still waits on the last one.
-    QTRY_COMPARE(model.rowCount(), 2);
+    test::waitUntil([&] { return model.rowCount() == 2; }, "the first row taken off");
+    QCOMPARE(model.rowCount(), 2);
     QVERIFY(!window_->Button1()->isEnabled());
     QCOMPARE(model.file(0).path(), failing.path());
 
@@ -600,11 +603,12 @@ void MainWindowWiringTest::refusedSaveIsShownInTheErrorBox() {
 void MainWindowWiringTest::helpKeyOpensOperation() {
     start("[Main]\nFirstRun=0\n");
     window_->showOnTop(true);
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window_.get(), test::kHangGuardMilliseconds));
     QSignalSpy topics(window_.get(), &MainWindow::helpTopicRequested);
     window_->PageControl1()->setCurrentIndex(3);
     window_->schedulePage()->cbSchedule()->setFocus();
-    QTRY_VERIFY(window_->schedulePage()->cbSchedule()->hasFocus());
+    QVERIFY(test::waitUntil([this] { return window_->schedulePage()->cbSchedule()->hasFocus(); },
+                            "the focus on the schedule box"));
     QTest::keyRelease(window_->schedulePage()->cbSchedule(), Qt::Key_F1, Qt::ShiftModifier);
     QCOMPARE(topics.count(), 1);
     QCOMPARE(topics.first().first().toString(), QString("Operation"));

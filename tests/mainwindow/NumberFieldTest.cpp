@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "mainwindow/NumberField.h"
+#include "support/EventWait.h"
 
 using korvane::NumberField;
 using korvane::UpDownDesign;
@@ -115,7 +116,9 @@ void NumberFieldTest::releasingTheMouseOverAnArrowIsAnnounced() {
     connect(number.spinner(), &korvane::UpDown::mouseReleased, this, [&] { seen << "up"; });
 
     QTest::mouseClick(number.spinner()->upButton(), Qt::LeftButton);
-    QTRY_COMPARE(seen, QStringList({"click", "up"}));
+    const QStringList expected{"click", "up"};
+    korvane::test::waitUntil([&] { return seen == expected; }, "the click and the release");
+    QCOMPARE(seen, expected);
 }
 
 void NumberFieldTest::designValuesComeBack() {

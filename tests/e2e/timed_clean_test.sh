@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb with a tray host, a settings file whose Temp location points at a
-# temporary tree and a schedule due within the minute. The timed scan must run and, with the
-# automatic clean and the Trash chosen, every file of the tree must end up in the Trash of a
-# temporary home.
+# temporary tree and a schedule already due. The timed scan must run and, with the automatic
+# clean and the Trash chosen, every file of the tree must end up in the Trash of a temporary
+# home.
 source "$(dirname "$0")/x11session.sh"
 
 start_display
@@ -17,8 +17,9 @@ head -c 3000 /dev/zero >"$tree/a.tmp"
 head -c 600 /dev/zero >"$tree/sub dir/b c.log"
 head -c 10 /dev/zero >"$tree/.hidden"
 
-# Every minute, the last scan a minute ago: the next scan is the present minute.
-last_scan=$(date -d '-1 minute' '+%-m/%-d/%y %-I:%M %p')
+# Monthly, the last scan long past: the monthly kind counts from LastScan alone and never moves a
+# missed scan on to the present, so the scan is due at the first tick whatever the clock says.
+last_scan='1/1/2000 9:00 AM'
 mkdir -p "$(dirname "$SETTINGS")"
 cat >"$SETTINGS" <<INI
 [Main]
@@ -28,8 +29,9 @@ FirstRun=0
 LastScan=$last_scan
 AutoScan=1
 CheckHDSpace=0
-OptionChecked=1
-MinuteInterval=1
+OptionChecked=5
+MonthInterval=1
+MonthParameter=1
 
 [Settings]
 AutoErase=1
@@ -46,13 +48,13 @@ INI
 
 start_korvane
 
-# A timed scan starts within ten seconds of its minute; a minute that passed while starting
-# moves the next scan up to two and a half minutes on.
+# The first tick of the schedule timer starts the timed scan; the wait is for the tree to empty,
+# its bound only a guard against a hang.
 tree_empty() {
     running "$KORVANE_PID" || fail "the program ended early"
     [[ ! -e $tree/a.tmp && ! -e "$tree/sub dir/b c.log" && ! -e $tree/.hidden ]]
 }
-wait_until 220 tree_empty || fail "the timed scan did not clean the tree"
+wait_until 120 tree_empty || fail "the timed scan did not clean the tree"
 trash=$XDG_DATA_HOME/Trash
 for name in a.tmp "b c.log" .hidden; do
     [[ -f "$trash/files/$name" ]] || fail "$name is not in the Trash"

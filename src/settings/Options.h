@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/DeleteOption.h"
+#include "model/DeleteOption.h"
 #include "settings/SettingsAccess.h"
 
 namespace korvane {

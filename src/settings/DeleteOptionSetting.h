@@ -10,8 +10,7 @@ namespace korvane {
 /// after loading the file: deletion when the key is missing, the design's Trash for a number
 /// that stands for no option.
 inline DeleteOption readDeleteOption(const SettingsAccess& settings) {
-    return deleteOptionFromNumber(settings.readInteger("Settings", "DeleteOption", 1))
-        .value_or(kDesignDeleteOption);
+    return deleteOptionFromNumber(settings.read(keys::kDeleteOption)).value_or(kDesignDeleteOption);
 }
 
 }  // namespace korvane

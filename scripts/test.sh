@@ -9,6 +9,8 @@ scripts/install-deps.sh
 
 # Formatting first: a file clang-format would change fails the run before anything is built.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# Then the layers: no file includes a header of a layer above its own.
+scripts/check-layers.sh
 
 run_suite() {
     local dir=$1; shift

@@ -87,7 +87,7 @@ AutostartWrite writeAutostartEntry(const std::string& folder, const std::string&
     // Written whole under a temporary name, then linked to its own name, which fails rather
     // than replace an entry that appeared meanwhile.
     std::string temporary = folder + "/.korvane-autostart-XXXXXX";
-    const UniqueFd file(::mkstemp(temporary.data()));
+    const UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.valid())
         fail("The autostart entry cannot be made in " + folder, errno);
     const std::string text = autostartEntryText(program);

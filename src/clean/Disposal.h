@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/FoundFile.h"
 #include "platform/FileOperations.h"
-#include "scan/FoundFile.h"
 
 namespace korvane {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/FoundFile.h"
+#include "model/FoundFile.h"
 
 namespace korvane {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "model/RowStore.h"
 #include "platform/FileOperations.h"
-#include "scan/RowStore.h"
 
 namespace korvane {
 

@@ -8,7 +8,7 @@
 #include <QList>
 #include <vector>
 
-#include "scan/FoundFile.h"
+#include "model/FoundFile.h"
 
 namespace korvane {
 

@@ -17,7 +17,17 @@ namespace korvane {
 OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     : QWidget(parent), designFolder_(std::move(designFolder)) {
     setObjectName(QStringLiteral("TabSheet2"));
+    // Created in the order the focus moves through them.
+    buildDriveBox();
+    buildDisposalButtons();
+    buildFolderRow();
+    layOut();
 
+    fillDrives({});
+    applyDesignValues();
+}
+
+void OptionsPage::buildDriveBox() {
     label11_ = new QLabel(tr("&Drive(s) To Scan"), this);
     label11_->setObjectName(QStringLiteral("Label11"));
     makeBold(label11_);
@@ -34,7 +44,9 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     clbDrives_->setIconSize(QSize(designPixels(this, 16), designPixels(this, 16)));
     clbDrives_->setFixedHeight(designPixels(this, 115));
     label11_->setBuddy(clbDrives_);
+}
 
+void OptionsPage::buildDisposalButtons() {
     label1_ = new QLabel(tr("&What do you want to do with found files?"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
     makeBold(label1_);
@@ -51,7 +63,9 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     disposalGroup_->addButton(optNormDel_, deleteOptionNumber(DeleteOption::Delete));
     disposalGroup_->addButton(optRecBin_, deleteOptionNumber(DeleteOption::Trash));
     disposalGroup_->addButton(optFolder_, deleteOptionNumber(DeleteOption::MoveToFolder));
+}
 
+void OptionsPage::buildFolderRow() {
     edtFolder_ = new QLineEdit(this);
     edtFolder_->setObjectName(QStringLiteral("edtFolder"));
     edtFolder_->setReadOnly(true);
@@ -67,7 +81,9 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     cmdBrowse_->setAutoDefault(false);
     cmdBrowse_->setFixedWidth(
         std::max(designPixels(this, 23), cmdBrowse_->fontMetrics().horizontalAdvance(". .") + 12));
+}
 
+void OptionsPage::layOut() {
     auto* layout = new QGridLayout(this);
     layout->addWidget(label11_, 0, 0, 1, 3);
     layout->addWidget(clbDrives_, 1, 0, 1, 3);
@@ -80,9 +96,6 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     layout->addWidget(cmdBrowse_, 6, 2);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(7, 1);
-
-    fillDrives({});
-    applyDesignValues();
 }
 
 void OptionsPage::fillDrives(const std::vector<Drive>& drives) {

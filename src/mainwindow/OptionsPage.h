@@ -51,6 +51,11 @@ public:
     void applyDesignValues();
 
 private:
+    void buildDriveBox();
+    void buildDisposalButtons();
+    void buildFolderRow();
+    void layOut();
+
     QString designFolder_;
     QLabel* label11_;
     QListWidget* clbDrives_;

@@ -81,6 +81,18 @@ QWidget* SchedulePage::buildScheduleRows() {
     auto* rows = new QWidget(gbSchedOpts_);
     scheduleGroup_ = new QButtonGroup(this);
     scheduleGroup_->setObjectName(QStringLiteral("scheduleGroup"));
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(designPixels(this, 6));
+    addKindButtons(rows, grid);
+    buildRowFields(rows);
+    layOutRowTails(rows, grid);
+    grid->setColumnStretch(2, 1);
+    return rows;
+}
+
+// One radio button per schedule kind, down the first column.
+void SchedulePage::addKindButtons(QWidget* rows, QGridLayout* grid) {
     const struct {
         Kind kind;
         const char* name;
@@ -90,16 +102,16 @@ QWidget* SchedulePage::buildScheduleRows() {
         {Days, "optDays", tr("Every...")},        {Weeks, "optWeeks", tr("Every...")},
         {Months, "optMonths", tr("Every...")},
     };
-    auto* grid = new QGridLayout(rows);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(designPixels(this, 6));
     for (const auto& button : buttons) {
         auto* radio = new QRadioButton(button.caption, rows);
         radio->setObjectName(QString::fromLatin1(button.name));
         scheduleGroup_->addButton(radio, button.kind);
         grid->addWidget(radio, button.kind - 1, 0);
     }
+}
 
+// The number fields, the time picker and the weekday box of the rows.
+void SchedulePage::buildRowFields(QWidget* rows) {
     const auto field = [rows](const char* fieldName, const char* spinnerName, UpDownDesign design,
                               const char* text) {
         return new NumberField(QString::fromLatin1(fieldName), QString::fromLatin1(spinnerName),
@@ -122,7 +134,10 @@ QWidget* SchedulePage::buildScheduleRows() {
     cbDays_->setEditable(false);
     cbDays_->addItems({tr("Sunday"), tr("Monday"), tr("Tuesday"), tr("Wednesday"), tr("Thursday"),
                        tr("Friday"), tr("Saturday")});
+}
 
+// Each row's number field and, after it, its labels and further fields.
+void SchedulePage::layOutRowTails(QWidget* rows, QGridLayout* grid) {
     NumberField* const intervals[] = {minutes_, hours_, days_, weeks_, months_};
     for (int row = 0; row < 5; ++row) {
         grid->addWidget(intervals[row], row, 1);
@@ -140,8 +155,6 @@ QWidget* SchedulePage::buildScheduleRows() {
         rowTail({label(tr("Months starting on day"), QStringLiteral("Label8"), rows),
                  dayOfTheMonth_, label(tr("of the month"), QStringLiteral("Label10"), rows)}),
         4, 2);
-    grid->setColumnStretch(2, 1);
-    return rows;
 }
 
 QString timePickerFormat(const RegionalSettings& regional) {

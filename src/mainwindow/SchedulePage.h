@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,9 @@ public:
 private:
     QRadioButton* kindButton(Kind kind) const;
     QWidget* buildScheduleRows();
+    void addKindButtons(QWidget* rows, QGridLayout* grid);
+    void buildRowFields(QWidget* rows);
+    void layOutRowTails(QWidget* rows, QGridLayout* grid);
 
     QCheckBox* cbSchedule_;
     QCheckBox* chkClean_;

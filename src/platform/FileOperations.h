@@ -3,56 +3,14 @@
 // entry at its place is still the file the scan found; whatever stays, stays with a reason.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 
-#include "scan/FoundFile.h"
-#include "settings/DeleteOption.h"
+#include "model/DeleteOption.h"
+#include "model/DisposalOutcome.h"
+#include "model/FoundFile.h"
 
 namespace korvane {
-
-/// What became of one found file.
-class DisposalOutcome {
-public:
-    enum class Kind {
-        Disposed,  ///< deleted, in the Trash or moved: its row goes and its size counts
-        Gone,      ///< no longer there (removed meanwhile, or through an earlier row): its row
-                   ///< goes, and nothing is counted
-        Stays,     ///< left where it was: its row stays, with the reason
-    };
-
-    static DisposalOutcome disposed() { return {Kind::Disposed, {}}; }
-    static DisposalOutcome gone() { return {Kind::Gone, {}}; }
-    static DisposalOutcome stays(std::string reason) { return {Kind::Stays, std::move(reason)}; }
-
-    Kind kind() const { return kind_; }
-    bool disposedOf() const { return kind_ == Kind::Disposed; }
-    /// Whether the row leaves the list: the file was disposed of or is gone.
-    bool rowLeaves() const { return kind_ != Kind::Stays; }
-    /// Why the file stays; empty otherwise.
-    const std::string& reason() const { return reason_; }
-
-    /// The size the identity check read, for a row whose walk left it unread.
-    std::uint64_t checkedSize() const { return checkedSize_; }
-    DisposalOutcome& withCheckedSize(std::uint64_t sizeBytes) {
-        checkedSize_ = sizeBytes;
-        return *this;
-    }
-
-private:
-    DisposalOutcome(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
-
-    Kind kind_;
-    std::string reason_;
-    std::uint64_t checkedSize_ = 0;
-};
-
-/// The reason of a file that is no longer the one the scan found.
-inline constexpr const char* kChangedSinceScan = "Changed since the scan";
-/// The reason of a file that already lies in the folder for moved files.
-inline constexpr const char* kAlreadyInFolder = "Already in the folder for moved files";
 
 /// One clean. What it opens (the last file's folder, the Trash's folders, the target folder)
 /// stays open until it is destroyed, and which files are in use is learnt once per clean.

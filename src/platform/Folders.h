@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/ExcludedPath.h"
+#include "model/ExcludedPath.h"
 
 namespace korvane {
 

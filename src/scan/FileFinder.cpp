@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "posix/Locations.h"
+#include "posix/PathText.h"
 #include "posix/UniqueFd.h"
 #include "scan/ParallelWalk.h"
 #include "scan/PatternSet.h"
@@ -48,10 +49,7 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
         directory.push_back('/');
     }
     // Without its final slashes the path's last component is not followed when it is a link.
-    std::string openPath = directory;
-    while (openPath.size() > 1 && openPath.back() == '/') {
-        openPath.pop_back();
-    }
+    const std::string openPath = withoutTrailingSlashes(directory);
     UniqueFd folder(::open(openPath.c_str(), kOpenFolderFlags));
     return findFilesForPatterns(std::move(directory), std::move(folder), patterns, visitor,
                                 options);

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/ExcludedPath.h"
 #include "posix/UniqueFd.h"
-#include "scan/ExcludedPath.h"
 #include "scan/WildcardPattern.h"
 
 namespace korvane {

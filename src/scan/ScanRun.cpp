@@ -13,11 +13,11 @@
 #include <memory>
 #include <utility>
 
+#include "model/RowStore.h"
 #include "posix/ChangeTime.h"
 #include "posix/TrustedPaths.h"
 #include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
-#include "scan/RowStore.h"
 #include "scan/WildcardPattern.h"
 #include "settings/WholeNumber.h"
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FoundFile.h"
 #include "platform/Folders.h"
 #include "platform/Volumes.h"
-#include "scan/FoundFile.h"
 
 namespace korvane {
 

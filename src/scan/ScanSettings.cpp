@@ -1,7 +1,7 @@
 // The scan choices read from the settings file.
 #include "scan/ScanSettings.h"
 
-#include "settings/DeleteOption.h"
+#include "settings/DeleteOptionSetting.h"
 #include "settings/OptionsLists.h"
 
 namespace korvane {

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FoundFile.h"
 #include "posix/ChangeTime.h"
 #include "posix/UniqueFd.h"
 #include "scan/FileFinder.h"
-#include "scan/FoundFile.h"
 #include "scan/PathGlob.h"
 #include "scan/PatternSet.h"
 

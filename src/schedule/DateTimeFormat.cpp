@@ -44,6 +44,90 @@ void appendNumber(std::string& out, long long number, int width) {
 constexpr int kMaxNesting = 3;
 
 void appendFormatted(std::string& out, std::string_view pattern, const DateTimeFields& fields,
+                     const RegionalSettings& settings, int nesting);
+
+// The fields that a run of one letter stands for. Each appends its text and returns how many
+// letters of the run it took; the rest of the run is read again as a run of its own.
+
+std::size_t appendDay(std::string& out, std::size_t run, const DateTimeFields& fields,
+                      const RegionalSettings& settings, int nesting) {
+    const std::size_t taken = run >= 5 ? 5 : run;
+    if (taken == 5) {
+        appendFormatted(out, settings.shortDatePattern, fields, settings, nesting + 1);
+    } else if (taken == 4) {
+        out += settings.longDayNames[static_cast<std::size_t>(fields.weekday - 1)];
+    } else if (taken == 3) {
+        out += settings.shortDayNames[static_cast<std::size_t>(fields.weekday - 1)];
+    } else {
+        appendNumber(out, fields.day, static_cast<int>(taken));
+    }
+    return taken;
+}
+
+// "m" after an hour is the minute, anywhere else the month.
+std::size_t appendMonthOrMinute(std::string& out, std::size_t run, char lastLetter,
+                                const DateTimeFields& fields, const RegionalSettings& settings) {
+    if (run < 3) {
+        appendNumber(out, lastLetter == 'h' ? fields.minute : fields.month, static_cast<int>(run));
+        return run;
+    }
+    const std::size_t taken = run >= 4 ? 4 : 3;
+    const auto& names = taken == 4 ? settings.longMonthNames : settings.shortMonthNames;
+    out += names[static_cast<std::size_t>(fields.month - 1)];
+    return taken;
+}
+
+std::size_t appendYear(std::string& out, std::size_t run, const DateTimeFields& fields) {
+    if (run <= 2) {
+        appendNumber(out, (fields.year % 100 + 100) % 100, 2);
+        return run;
+    }
+    appendNumber(out, fields.year, 4);
+    return run >= 4 ? 4 : run;
+}
+
+std::size_t appendHour(std::string& out, std::size_t run, std::string_view pattern,
+                       const DateTimeFields& fields) {
+    const std::size_t taken = run >= 2 ? 2 : 1;
+    int hour = fields.hour;
+    // A designator in front of the time counts too: "PM 14:05" would be read back as no time
+    // at all.
+    if (hasAmpm(pattern)) {
+        hour %= 12;
+        hour = hour == 0 ? 12 : hour;
+    }
+    appendNumber(out, hour, static_cast<int>(taken));
+    return taken;
+}
+
+std::size_t appendField(std::string& out, std::string_view pattern, std::size_t at, std::size_t run,
+                        char lastLetter, const DateTimeFields& fields,
+                        const RegionalSettings& settings, int nesting) {
+    const std::size_t shortRun = run >= 2 ? 2 : 1;
+    switch (lower(pattern[at])) {
+        case 'd':
+            return appendDay(out, run, fields, settings, nesting);
+        case 'm':
+            return appendMonthOrMinute(out, run, lastLetter, fields, settings);
+        case 'y':
+            return appendYear(out, run, fields);
+        case 'h':
+            return appendHour(out, run, pattern, fields);
+        case 's':
+            appendNumber(out, fields.second, static_cast<int>(shortRun));
+            return shortRun;
+        case 't':
+            appendFormatted(
+                out, shortRun == 2 ? settings.longTimePattern() : settings.shortTimePattern(),
+                fields, settings, nesting + 1);
+            return shortRun;
+        default:
+            out.append(pattern.substr(at, run));
+            return run;
+    }
+}
+
+void appendFormatted(std::string& out, std::string_view pattern, const DateTimeFields& fields,
                      const RegionalSettings& settings, int nesting) {
     if (nesting > kMaxNesting) {
         return;
@@ -76,66 +160,7 @@ void appendFormatted(std::string& out, std::string_view pattern, const DateTimeF
         while (i + run < pattern.size() && lower(pattern[i + run]) == c) {
             ++run;
         }
-        std::size_t taken = run;
-        switch (c) {
-            case 'd':
-                taken = run >= 5 ? 5 : run;
-                if (taken == 5) {
-                    appendFormatted(out, settings.shortDatePattern, fields, settings, nesting + 1);
-                } else if (taken == 4) {
-                    out += settings.longDayNames[static_cast<std::size_t>(fields.weekday - 1)];
-                } else if (taken == 3) {
-                    out += settings.shortDayNames[static_cast<std::size_t>(fields.weekday - 1)];
-                } else {
-                    appendNumber(out, fields.day, static_cast<int>(taken));
-                }
-                break;
-            case 'm':
-                if (run >= 3) {
-                    taken = run >= 4 ? 4 : 3;
-                    const auto& names =
-                        taken == 4 ? settings.longMonthNames : settings.shortMonthNames;
-                    out += names[static_cast<std::size_t>(fields.month - 1)];
-                } else {
-                    appendNumber(out, lastLetter == 'h' ? fields.minute : fields.month,
-                                 static_cast<int>(taken));
-                }
-                break;
-            case 'y':
-                if (run <= 2) {
-                    appendNumber(out, (fields.year % 100 + 100) % 100, 2);
-                } else {
-                    taken = run >= 4 ? 4 : run;
-                    appendNumber(out, fields.year, 4);
-                }
-                break;
-            case 'h': {
-                taken = run >= 2 ? 2 : 1;
-                int hour = fields.hour;
-                // A designator in front of the time counts too: "PM 14:05" would be read back
-                // as no time at all.
-                if (hasAmpm(pattern)) {
-                    hour %= 12;
-                    hour = hour == 0 ? 12 : hour;
-                }
-                appendNumber(out, hour, static_cast<int>(taken));
-                break;
-            }
-            case 's':
-                taken = run >= 2 ? 2 : 1;
-                appendNumber(out, fields.second, static_cast<int>(taken));
-                break;
-            case 't':
-                taken = run >= 2 ? 2 : 1;
-                appendFormatted(
-                    out, taken == 2 ? settings.longTimePattern() : settings.shortTimePattern(),
-                    fields, settings, nesting + 1);
-                break;
-            default:
-                out.append(pattern.substr(i, run));
-                break;
-        }
-        i += taken;
+        i += appendField(out, pattern, i, run, lastLetter, fields, settings, nesting);
         lastLetter = c;
     }
 }

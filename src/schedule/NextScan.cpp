@@ -15,9 +15,6 @@
 namespace korvane {
 namespace {
 
-constexpr const char* kSection = "Schedule";
-constexpr const char* kLastScan = "LastScan";
-
 // Steps in days; each unit of an interval is one of these.
 constexpr double kBootstrapShort = 0.001;  // 86.4 s, kinds 1 to 3; catch-up of kind 1
 constexpr double kBootstrapLong = 0.002;   // 172.8 s, kinds 4 and 5
@@ -31,13 +28,13 @@ public:
         : settings_(settings), regional_(regional), clock_(clock) {}
 
     std::optional<DateTime> run() {
-        const std::int32_t kind = settings_.readInteger(kSection, "OptionChecked", 1);
+        const std::int32_t kind = settings_.read(keys::kOptionCheckedAtNextScan);
         if (kind < 1 || kind > 5) {
             return std::nullopt;
         }
-        if (settings_.readText(kSection, kLastScan, "Default") == "Default") {
+        if (settings_.read(keys::kLastScanOrNone) == keys::kLastScanOrNone.byDefault) {
             const double ahead = kind <= 3 ? kBootstrapShort : kBootstrapLong;
-            settings_.writeText(kSection, kLastScan, full((now() + ahead).cutToMinute()));
+            settings_.write(keys::kLastScan, full((now() + ahead).cutToMinute()));
         }
         switch (static_cast<ScheduleKind>(kind)) {
             case ScheduleKind::Minutes:
@@ -62,27 +59,21 @@ private:
     DateTime read(const std::string& text) const {
         return readDateTime(text, regional_, now().fields().year);
     }
-    std::int32_t integer(const char* key, std::int32_t defaultValue) const {
-        return settings_.readInteger(kSection, key, defaultValue);
-    }
-    std::string text(const char* key, const char* defaultText) const {
-        return settings_.readText(kSection, key, defaultText);
-    }
-    DateTime readLast() const { return read(settings_.readText(kSection, kLastScan, full(now()))); }
+    DateTime readLast() const { return read(settings_.read(keys::kLastScan, full(now()))); }
 
     // An unreadable LastScan is replaced by the present moment; the interval counts from there.
     DateTime recoverFromNow(double step) {
         const DateTime next = read(full(now())) + step;
-        settings_.writeText(kSection, kLastScan, full(now()));
+        settings_.write(keys::kLastScan, full(now()));
         return next;
     }
 
     DateTime everyMinutes() {
         DateTime next;
         try {
-            next = readLast() + integer("MinuteInterval", 30) * kMinuteUnit;
+            next = readLast() + settings_.read(keys::kMinuteIntervalAtNextScan) * kMinuteUnit;
         } catch (const UserError&) {
-            next = recoverFromNow(integer("MinuteInterval", 30) * kMinuteUnit);
+            next = recoverFromNow(settings_.read(keys::kMinuteIntervalAtNextScan) * kMinuteUnit);
         }
         if (next.cutToMinute() < now().cutToMinute()) {
             next = (now() + kBootstrapShort).cutToMinute();
@@ -91,8 +82,9 @@ private:
     }
 
     DateTime everyHours() {
-        const DateTime next = readLast() + integer("HourInterval", 3) * kHourUnit;
-        const std::string minute = text("HourParameter", "30");
+        const DateTime next =
+            readLast() + settings_.read(keys::kHourIntervalAtNextScan) * kHourUnit;
+        const std::string minute = settings_.read(keys::kHourParameterAtNextScan);
         const std::string separator(1, regional_.timeSeparator);
         std::string candidate =
             shortDate(next) + " " + formatDateTime("h", next, regional_) + separator + minute;
@@ -108,11 +100,11 @@ private:
     DateTime everyDays() {
         DateTime next;
         try {
-            next = readLast() + integer("DayInterval", 1);
+            next = readLast() + settings_.read(keys::kDayIntervalAtNextScan);
         } catch (const UserError&) {
-            next = recoverFromNow(integer("DayInterval", 1));
+            next = recoverFromNow(settings_.read(keys::kDayIntervalAtNextScan));
         }
-        const std::string timeOfDay = text("DayParameter", "12:00");
+        const std::string timeOfDay = settings_.read(keys::kDayParameterAtNextScan);
         std::string candidate = shortDate(next) + " " + timeOfDay;
         if (now() < read(candidate)) {
             return read(candidate);
@@ -128,9 +120,9 @@ private:
 
     DateTime everyWeeks() {
         const DateTime last = readLast();
-        const double weeks = integer("WeekInterval", 1);
+        const double weeks = settings_.read(keys::kWeekIntervalAtNextScan);
         const DateTime candidate = read(full(last + 7.0 * weeks));
-        std::int32_t weekday = integer("WeekParameter", 0);
+        std::int32_t weekday = settings_.read(keys::kWeekParameterAtNextScan);
         // The window stores 0 to 7 only; any other number would land in the past and start a
         // scan at every tick, so it counts as no weekday chosen, as the window saves it.
         if (weekday < 0 || weekday > 7) {
@@ -148,9 +140,10 @@ private:
 
     DateTime everyMonths() {
         const DateTime lastDay = readLast().dateOnly();
-        DateTime target = FDTChangeMonth(integer("MonthInterval", 1), 1, lastDay);
-        const std::int32_t wantedDay = integer("MonthParameter", 1);
-        const std::string dayText = text("MonthParameter", "1");
+        DateTime target =
+            FDTChangeMonth(settings_.read(keys::kMonthIntervalAtNextScan), 1, lastDay);
+        const std::int32_t wantedDay = settings_.read(keys::kMonthParameterAtNextScan);
+        const std::string dayText = settings_.read(keys::kMonthParameterTextAtNextScan);
         if (wantedDay < target.fields().day) {
             target = FDTChangeMonth(1, 1, target);
         }

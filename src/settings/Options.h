@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/DeleteOption.h"
+#include "model/DeleteOption.h"
 #include "settings/SettingsAccess.h"
 
 namespace korvane {
@@ -32,8 +32,8 @@ enum class IntervalKey : std::size_t {
 };
 inline constexpr std::size_t kIntervalKeyCount = 6;
 
-/// The key name of an interval or parameter text ("MinuteInterval", ...).
-std::string_view intervalKeyName(IntervalKey key);
+/// The key of an interval or parameter text, with the load's default.
+const TextSetting& intervalSetting(IntervalKey key);
 
 /// Reads and writes the time of day of the daily schedule as the short time text of the regional
 /// settings. The settings library knows no regional settings, so the schedule supplies them.

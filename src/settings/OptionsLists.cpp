@@ -54,14 +54,14 @@ std::vector<PatternOption> parsePatternList(std::string_view value) {
     return rows;
 }
 
-std::string buildDriveList(const std::vector<int>& positions) {
+std::string driveIndexListText(const std::vector<int>& positions) {
     std::string value;
     for (const int position : positions)
         value += std::to_string(position) + ",";
     return value;
 }
 
-std::string buildPatternList(const std::vector<PatternOption>& patterns) {
+std::string patternListText(const std::vector<PatternOption>& patterns) {
     std::string value;
     for (const PatternOption& row : patterns)
         value += row.pattern + (row.ticked ? ",1," : ",0,");

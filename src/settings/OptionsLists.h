@@ -26,9 +26,9 @@ std::vector<int> parseDriveList(std::string_view value);
 std::vector<PatternOption> parsePatternList(std::string_view value);
 
 /// The Drives value of the ticked positions, each followed by ",".
-std::string buildDriveList(const std::vector<int>& positions);
+std::string driveIndexListText(const std::vector<int>& positions);
 
 /// The ScanFor value of the rows, each "pattern,1," or "pattern,0,".
-std::string buildPatternList(const std::vector<PatternOption>& patterns);
+std::string patternListText(const std::vector<PatternOption>& patterns);
 
 }  // namespace korvane

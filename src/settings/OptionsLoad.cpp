@@ -10,82 +10,61 @@
 namespace korvane {
 namespace {
 
-struct IntervalDefault {
-    IntervalKey key;
-    const char* text;
-};
-
-constexpr IntervalDefault kIntervalDefaults[] = {
-    {IntervalKey::MinuteInterval, "30"}, {IntervalKey::HourInterval, "5"},
-    {IntervalKey::DayInterval, "5"},     {IntervalKey::WeekInterval, "1"},
-    {IntervalKey::MonthInterval, "1"},   {IntervalKey::HourParameter, "30"},
+// Indexed by IntervalKey.
+constexpr const TextSetting* kIntervalSettings[kIntervalKeyCount] = {
+    &keys::kMinuteInterval, &keys::kHourInterval,  &keys::kDayInterval,
+    &keys::kWeekInterval,   &keys::kMonthInterval, &keys::kHourParameter,
 };
 
 }  // namespace
 
-std::string_view intervalKeyName(IntervalKey key) {
-    switch (key) {
-        case IntervalKey::MinuteInterval:
-            return "MinuteInterval";
-        case IntervalKey::HourInterval:
-            return "HourInterval";
-        case IntervalKey::DayInterval:
-            return "DayInterval";
-        case IntervalKey::WeekInterval:
-            return "WeekInterval";
-        case IntervalKey::MonthInterval:
-            return "MonthInterval";
-        case IntervalKey::HourParameter:
-            return "HourParameter";
-    }
-    return {};
+const TextSetting& intervalSetting(IntervalKey key) {
+    return *kIntervalSettings[static_cast<std::size_t>(key)];
 }
 
 LoadedOptions LoadSettings(const SettingsAccess& settings, const TimeOfDayText& times) {
     LoadedOptions loaded;
     Options& options = loaded.options;
 
-    options.autoErase = settings.readFlag("Settings", "AutoErase", false);
+    options.autoErase = settings.read(keys::kAutoErase);
     try {
-        options.tickedDrives = parseDriveList(settings.readListText("Settings", "Drives", ""));
+        options.tickedDrives = parseDriveList(settings.read(keys::kDrives));
     } catch (const UserError& error) {
         loaded.drivesLoaded = false;
         loaded.errors.emplace_back(error.what());
     }
-    options.deleteOption =
-        deleteOptionFromNumber(settings.readInteger("Settings", "DeleteOption", 1));
+    options.deleteOption = deleteOptionFromNumber(settings.read(keys::kDeleteOption));
 
-    options.patterns = parsePatternList(settings.readListText("Scan", "ScanFor", ""));
-    options.specialFolders = {settings.readFlag("Scan", "Check1", true),
-                              settings.readFlag("Scan", "Check2", true),
-                              settings.readFlag("Scan", "Check3", true)};
+    options.patterns = parsePatternList(settings.read(keys::kScanFor));
+    options.specialFolders = {settings.read(keys::kCheck1), settings.read(keys::kCheck2),
+                              settings.read(keys::kCheck3)};
 
-    options.autoScan = settings.readFlag("Schedule", "AutoScan", true);
-    options.checkHDSpace = settings.readFlag("Schedule", "CheckHDSpace", false);
-    options.spaceToCheck = std::to_string(settings.readInteger("Schedule", "SpaceToCheck", 100));
-    options.optionChecked = settings.readInteger("Schedule", "OptionChecked", 1);
+    options.autoScan = settings.read(keys::kAutoScan);
+    options.checkHDSpace = settings.read(keys::kCheckHDSpace);
+    options.spaceToCheck = std::to_string(settings.read(keys::kSpaceToCheck));
+    options.optionChecked = settings.read(keys::kOptionChecked);
 
-    for (const IntervalDefault& entry : kIntervalDefaults) {
-        std::string text = settings.readText("Schedule", intervalKeyName(entry.key), entry.text);
+    for (std::size_t i = 0; i < kIntervalKeyCount; ++i) {
+        const auto key = static_cast<IntervalKey>(i);
+        std::string text = settings.read(intervalSetting(key));
         try {
             readWholeNumber(trimBlanks(text));
-            options.interval(entry.key) = std::move(text);
+            options.interval(key) = std::move(text);
         } catch (const UserError& error) {
-            loaded.intervalsLoaded[static_cast<std::size_t>(entry.key)] = false;
+            loaded.intervalsLoaded[i] = false;
             loaded.errors.emplace_back(error.what());
         }
     }
 
     try {
-        options.dayParameter =
-            times.read(settings.readText("Schedule", "DayParameter", times.presentText()));
+        options.dayParameter = times.read(settings.read(keys::kDayParameter, times.presentText()));
     } catch (const UserError& error) {
         loaded.dayParameterLoaded = false;
         loaded.errors.emplace_back(error.what());
     }
 
-    options.weekParameter = settings.readInteger("Schedule", "WeekParameter", 0);
-    options.monthParameter = settings.readText("Schedule", "MonthParameter", "1");
+    options.weekParameter = settings.read(keys::kWeekParameter);
+    options.monthParameter = settings.read(keys::kMonthParameter);
     return loaded;
 }
 

@@ -10,35 +10,33 @@ namespace korvane {
 namespace {
 
 void writeOptions(SettingsAccess& settings, const Options& options, const TimeOfDayText& times) {
-    settings.writeFlag("Settings", "AutoErase", options.autoErase);
+    settings.write(keys::kAutoErase, options.autoErase);
     // The lists are removed and written anew, so they stand last in their sections.
-    settings.removeKey("Settings", "Drives");
-    if (const std::string drives = buildDriveList(options.tickedDrives); !drives.empty())
-        settings.writeText("Settings", "Drives", drives);
+    settings.remove(keys::kDrives);
+    if (const std::string drives = driveIndexListText(options.tickedDrives); !drives.empty())
+        settings.write(keys::kDrives, drives);
     if (options.deleteOption)
-        settings.writeInteger("Settings", "DeleteOption",
-                              deleteOptionNumber(*options.deleteOption));
+        settings.write(keys::kDeleteOption, deleteOptionNumber(*options.deleteOption));
 
-    settings.removeKey("Scan", "ScanFor");
-    if (const std::string patterns = buildPatternList(options.patterns); !patterns.empty())
-        settings.writeText("Scan", "ScanFor", patterns);
-    settings.writeFlag("Scan", "Check1", options.specialFolders[0]);
-    settings.writeFlag("Scan", "Check2", options.specialFolders[1]);
-    settings.writeFlag("Scan", "Check3", options.specialFolders[2]);
+    settings.remove(keys::kScanFor);
+    if (const std::string patterns = patternListText(options.patterns); !patterns.empty())
+        settings.write(keys::kScanFor, patterns);
+    settings.write(keys::kCheck1, options.specialFolders[0]);
+    settings.write(keys::kCheck2, options.specialFolders[1]);
+    settings.write(keys::kCheck3, options.specialFolders[2]);
 
-    settings.writeFlag("Schedule", "AutoScan", options.autoScan);
-    settings.writeFlag("Schedule", "CheckHDSpace", options.checkHDSpace);
-    settings.writeInteger("Schedule", "SpaceToCheck",
-                          readWholeNumber(trimBlanks(options.spaceToCheck)));
+    settings.write(keys::kAutoScan, options.autoScan);
+    settings.write(keys::kCheckHDSpace, options.checkHDSpace);
+    settings.write(keys::kSpaceToCheck, readWholeNumber(trimBlanks(options.spaceToCheck)));
     if (options.optionChecked >= 1 && options.optionChecked <= 5)
-        settings.writeInteger("Schedule", "OptionChecked", options.optionChecked);
+        settings.write(keys::kOptionChecked, options.optionChecked);
     for (std::size_t i = 0; i < kIntervalKeyCount; ++i) {
         const auto key = static_cast<IntervalKey>(i);
-        settings.writeText("Schedule", intervalKeyName(key), trimBlanks(options.interval(key)));
+        settings.write(intervalSetting(key), trimBlanks(options.interval(key)));
     }
-    settings.writeText("Schedule", "DayParameter", times.format(options.dayParameter));
-    settings.writeInteger("Schedule", "WeekParameter", options.weekParameter);
-    settings.writeText("Schedule", "MonthParameter", trimBlanks(options.monthParameter));
+    settings.write(keys::kDayParameter, times.format(options.dayParameter));
+    settings.write(keys::kWeekParameter, options.weekParameter);
+    settings.write(keys::kMonthParameter, trimBlanks(options.monthParameter));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "settings/IniDocument.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsLock.h"
 
 namespace korvane {
@@ -41,6 +42,41 @@ public:
     void writeFlag(std::string_view section, std::string_view key, bool value);
     /// Removes the key (every line of it in its section); reports no failure.
     void removeKey(std::string_view section, std::string_view key);
+
+    /// The keys of the table in settings/SettingsKeys.h, each read with its default and written
+    /// in its form.
+    bool read(const FlagSetting& setting) const {
+        return readFlag(setting.key.section, setting.key.name, setting.byDefault);
+    }
+    std::int32_t read(const NumberSetting& setting) const {
+        return readInteger(setting.key.section, setting.key.name, setting.byDefault);
+    }
+    std::string read(const TextSetting& setting) const {
+        return readText(setting.key.section, setting.key.name, setting.byDefault);
+    }
+    std::string read(const ListSetting& setting) const {
+        return readListText(setting.key.section, setting.key.name, "");
+    }
+    /// A key whose default the reader computes, such as the present moment.
+    std::string read(const SettingsKey& key, std::string_view computedDefault) const {
+        return readText(key.section, key.name, computedDefault);
+    }
+    void write(const FlagSetting& setting, bool value) {
+        writeFlag(setting.key.section, setting.key.name, value);
+    }
+    void write(const NumberSetting& setting, std::int32_t value) {
+        writeInteger(setting.key.section, setting.key.name, value);
+    }
+    void write(const TextSetting& setting, std::string_view value) {
+        writeText(setting.key.section, setting.key.name, value);
+    }
+    void write(const ListSetting& setting, std::string_view value) {
+        writeText(setting.key.section, setting.key.name, value);
+    }
+    void write(const SettingsKey& key, std::string_view value) {
+        writeText(key.section, key.name, value);
+    }
+    void remove(const ListSetting& setting) { removeKey(setting.key.section, setting.key.name); }
 
     /// From here to commitBatch, changes are kept in memory (reads see them) and the disk is
     /// not touched; the file stays locked against other writers for the whole batch. A second

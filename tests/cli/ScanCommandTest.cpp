@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/FoundFile.h"
 #include "scan/FileFinder.h"
-#include "scan/FoundFile.h"
 #include "support/FileText.h"
 #include "support/OtherUser.h"
 #include "support/RunProgram.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/FoundFile.h"
 #include "platform/linux/TmpfilesRules.h"
 #include "scan/FileFinder.h"
-#include "scan/FoundFile.h"
 #include "scan/WalkRules.h"
 #include "support/TempTree.h"
 #include "support/WalkFixture.h"

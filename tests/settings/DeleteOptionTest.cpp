@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "settings/DeleteOption.h"
+#include "settings/DeleteOptionSetting.h"
 #include "support/TempTree.h"
 
 namespace korvane {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "posix/MakeFolders.h"
+#include "posix/PathText.h"
 
 namespace korvane {
 namespace {
@@ -24,9 +25,7 @@ std::string baseName(const std::string& path) {
 }
 
 Outcome moveInto(const std::string& path, std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
+    folder = withoutTrailingSlashes(std::move(folder));
     if (const int error = makeFolders(folder, 0700)) {
         return fromErrno(error);
     }

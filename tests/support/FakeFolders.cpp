@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "posix/Locations.h"
+#include "posix/PathText.h"
 
 namespace korvane {
 namespace {
@@ -25,10 +26,7 @@ void makeFolder(const std::string& path) {
 }  // namespace
 
 FakeFolders::FakeFolders(const std::string& baseDirectory) {
-    std::string base = baseDirectory;
-    while (base.size() > 1 && base.back() == '/') {
-        base.pop_back();
-    }
+    const std::string base = withoutTrailingSlashes(baseDirectory);
     configDirectory_ = base + "/config";
     movedFilesFolder_ = base + "/Cleaned";
     autostartDirectory_ = base + "/autostart";

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "model/FoundFile.h"
 #include "posix/ChangeTime.h"
-#include "scan/FoundFile.h"
 
 namespace korvane::test {
 

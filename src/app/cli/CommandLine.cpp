@@ -200,12 +200,8 @@ std::vector<std::string> argumentsKeepingEmptyValues(const CLI::App& app, int ar
     return {arguments.rbegin(), arguments.rend()};
 }
 
-}  // namespace
-
-std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                               std::ostream& err) {
-    Invocation invocation;
-    CLI::App app(kProgramDescription, "korvane-cli");
+// The program's own options: help, version and the settings file.
+void addProgramOptions(CLI::App& app, std::string& settingsFile) {
     const auto formatter = std::make_shared<HelpFormatter>();
     formatter->label("SUBCOMMAND", "COMMAND");
     formatter->label("Positionals", "Arguments");
@@ -214,41 +210,65 @@ std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv
     app.set_version_flag("--version", "korvane-cli " KORVANE_VERSION,
                          "print the program's name and version and exit");
     app.set_help_flag("-h,--help", "print this help and exit");
-    app.add_option("--settings", invocation.settingsFile,
+    app.add_option("--settings", settingsFile,
                    "the settings file to use instead of the program's own")
         ->type_name("FILE")
         ->check(kNotEmpty);
+}
+
+CLI::App* addScanCommand(CLI::App& app, ScanCommandOptions& options) {
+    CLI::App* scan = app.add_subcommand("scan", "list the files a scan finds, then the total");
+    scan->footer(kScanFooter);
+    addScanOptions(*scan, options.scan, options.format);
+    scan->add_option("--save", options.saveList,
+                     "also write the files found to LIST, for clean --from")
+        ->type_name("LIST")
+        ->check(kNotEmpty);
+    return scan;
+}
+
+CLI::App* addCleanCommand(CLI::App& app, CleanCommandOptions& options) {
+    CLI::App* clean =
+        app.add_subcommand("clean", "dispose of the files a scan finds, or those of a saved list");
+    clean->footer(kCleanFooter);
+    addScanOptions(*clean, options.scan, options.format);
+    clean->add_flag("--dry-run", options.dryRun, "list what would be cleaned, change nothing");
+    clean->add_option("--folder", options.folder, "the folder files are moved into")
+        ->type_name("F")
+        ->check(kNotEmpty);
+    CLI::Option* from =
+        clean
+            ->add_option("--from", options.fromList,
+                         "dispose of exactly the files of a saved list (takes no scan options)")
+            ->type_name("LIST")
+            ->check(kNotEmpty);
+    from->excludes("--timed")->excludes("--pattern")->excludes("DIR");
+    return clean;
+}
+
+// Says what is wrong and where the help is, naming the command that failed.
+void reportUsageError(const CLI::App& app, const CLI::ParseError& error, std::ostream& err) {
+    const std::string option = optionOf(error.what());
+    const CLI::App& command = failingCommand(app, option);
+    const std::string path = commandPath(command);
+    err << "korvane-cli: " << (path.empty() ? "" : path + ": ") << problemOf(error, command, option)
+        << "\nTry 'korvane-cli " << (path.empty() ? "" : path + " ") << "--help'.\n";
+}
+
+}  // namespace
+
+std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                               std::ostream& err) {
+    Invocation invocation;
+    CLI::App app(kProgramDescription, "korvane-cli");
+    addProgramOptions(app, invocation.settingsFile);
     app.require_subcommand(1);
 
     CLI::App* nextScan = app.add_subcommand(
         "next-scan", "compute the next scan time and print \"Next Scan: \" and it");
     CLI::App* config = addConfigCommand(app, invocation.config);
-
-    CLI::App* scan = app.add_subcommand("scan", "list the files a scan finds, then the total");
-    scan->footer(kScanFooter);
-    addScanOptions(*scan, invocation.scan.scan, invocation.scan.format);
-    scan->add_option("--save", invocation.scan.saveList,
-                     "also write the files found to LIST, for clean --from")
-        ->type_name("LIST")
-        ->check(kNotEmpty);
-
-    CLI::App* clean =
-        app.add_subcommand("clean", "dispose of the files a scan finds, or those of a saved list");
-    clean->footer(kCleanFooter);
-    CleanCommandOptions& cleanOptions = invocation.clean;
-    addScanOptions(*clean, cleanOptions.scan, cleanOptions.format);
-    clean->add_flag("--dry-run", cleanOptions.dryRun, "list what would be cleaned, change nothing");
-    clean->add_option("--folder", cleanOptions.folder, "the folder files are moved into")
-        ->type_name("F")
-        ->check(kNotEmpty);
-    CLI::Option* from =
-        clean
-            ->add_option("--from", cleanOptions.fromList,
-                         "dispose of exactly the files of a saved list (takes no scan options)")
-            ->type_name("LIST")
-            ->check(kNotEmpty);
-    from->excludes("--timed")->excludes("--pattern")->excludes("DIR");
-
+    CLI::App* scan = addScanCommand(app, invocation.scan);
+    CLI::App* clean = addCleanCommand(app, invocation.clean);
     CLI::App* drives =
         app.add_subcommand("drives", "list the drive rows: caption, mount point, type");
     CLI::App* tick = app.add_subcommand("tick", "run the timed scan when it is due (for a timer)");
@@ -265,12 +285,7 @@ std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version, out, err);
     } catch (const CLI::ParseError& error) {
-        const std::string option = optionOf(error.what());
-        const CLI::App& command = failingCommand(app, option);
-        const std::string path = commandPath(command);
-        err << "korvane-cli: " << (path.empty() ? "" : path + ": ")
-            << problemOf(error, command, option) << "\nTry 'korvane-cli "
-            << (path.empty() ? "" : path + " ") << "--help'.\n";
+        reportUsageError(app, error, err);
         return kExitUsage;
     }
 

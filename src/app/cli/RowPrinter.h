@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "scan/FoundFile.h"
+#include "model/FoundFile.h"
 
 namespace korvane::cli {
 

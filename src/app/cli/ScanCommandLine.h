@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/cli/CliContext.h"
-#include "scan/FoundFile.h"
+#include "model/FoundFile.h"
 #include "scan/ScanRun.h"
 
 namespace korvane::cli {

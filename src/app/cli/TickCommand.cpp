@@ -16,7 +16,7 @@
 #include "schedule/Clock.h"
 #include "schedule/HeadlessTick.h"
 #include "schedule/ScheduleTick.h"
-#include "settings/DeleteOption.h"
+#include "settings/DeleteOptionSetting.h"
 #include "settings/SettingsAccess.h"
 #include "settings/UserError.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "posix/Locations.h"
+#include "posix/PathText.h"
 
 namespace korvane {
 namespace {
@@ -19,11 +20,7 @@ std::string openableRoot(std::string_view root, std::string_view directory) {
     if (root.empty()) {
         return directory.starts_with('/') ? "/" : ".";
     }
-    std::string text(root);
-    while (text.size() > 1 && text.back() == '/') {
-        text.pop_back();
-    }
-    return text;
+    return withoutTrailingSlashes(std::string(root));
 }
 
 // The real location of an open folder, ending in '/'.

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "model/FoundFile.h"
 #include "posix/UniqueFd.h"
-#include "scan/FoundFile.h"
 
 namespace korvane {
 

@@ -9,6 +9,7 @@
 #include "platform/linux/BrowserProfiles.h"
 #include "platform/linux/TmpfilesRules.h"
 #include "posix/Locations.h"
+#include "posix/PathText.h"
 #include "posix/TrustedPaths.h"
 
 namespace korvane {
@@ -31,13 +32,6 @@ std::string baseDirectory(const char* variable, const char* fallbackUnderHome) {
         return value;
     }
     return homeDirectory() + "/" + fallbackUnderHome;
-}
-
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
 }
 
 std::string withTrailingSlash(std::string path) {

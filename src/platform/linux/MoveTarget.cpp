@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/SparseCopy.h"
+#include "posix/PathText.h"
+#include "posix/RandomName.h"
 #include "posix/TrustedPaths.h"
 
 namespace korvane {
@@ -31,10 +32,7 @@ std::string resolveFolderPath(const std::string& path, int& error, std::string& 
     if (!resolved.empty() || error != ENOENT) {
         return resolved;
     }
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') {
-        trimmed.pop_back();
-    }
+    const std::string trimmed = withoutTrailingSlashes(path);
     const std::size_t slash = trimmed.rfind('/');
     const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
@@ -88,17 +86,67 @@ std::string kilobytesText(std::uint64_t bytes) {
 }
 
 std::string temporaryName() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = ".korvane-";
-    for (int i = 0; i < 12; ++i) {
-        name += kHex[generator() % 16];
-    }
-    return name;
+    return ".korvane-" + randomHexDigits(12);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why the folder has no room for a copy of the source, or empty. What the source occupies is
+// what the copy will, holes left out; a copy bound to fail for room is not started.
+std::string whyNoRoomFor(int folder, const struct stat& source) {
+    struct statvfs space {};
+    if (fstatvfs(folder, &space) != 0) {
+        return {};
+    }
+    const auto needed = static_cast<std::uint64_t>(source.st_blocks) * 512;
+    const auto free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    if (needed <= free) {
+        return {};
+    }
+    return systemError(ENOSPC) + " for the copy: it needs " + kilobytesText(needed) + ", " +
+           kilobytesText(free) + " are free";
+}
+
+// A new file of a random name in the folder, its name in `name`; invalid with errno set when
+// none can be made.
+UniqueFd makeTemporaryFile(int folder, std::string& name) {
+    UniqueFd file;
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        name = temporaryName();
+        file.reset(openat(folder, name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.valid() && errno != EEXIST) {
+            break;
+        }
+    }
+    return file;
+}
+
+// Gives the copy the source's owner, times and permission bits, reads it back into `copy` and
+// writes it out. 0, or the error with `step` naming what failed.
+int finishCopy(int output, const struct stat& source, struct stat& copy, const char*& step) {
+    // Owner and times as far as we may set them. An unprivileged user keeps the copy as their
+    // own, as any copy would be; so the permission bits alone are kept, never setuid, setgid
+    // or sticky, which would hand out another user's program running as this user.
+    if (fchown(output, source.st_uid, source.st_gid) != 0) {
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    futimens(output, times);
+    if (fchmod(output, source.st_mode & 0777) != 0) {
+        step = "the copy's permissions cannot be set: ";
+        return errno;
+    }
+    if (fstat(output, &copy) != 0) {
+        step = "the copy cannot be read back: ";
+        return errno;
+    }
+    if (fsync(output) != 0) {
+        step = "the copy cannot be written out: ";
+        return errno;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -238,27 +286,11 @@ DisposalOutcome MoveTarget::moveAcross(int from, const struct stat& fromStatus,
     if (fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode) || !sameFile(status, file)) {
         return DisposalOutcome::stays(kChangedSinceScan);
     }
-    // What the source occupies is what the copy will, holes left out; a copy bound to fail
-    // for room is not started.
-    struct statvfs space {};
-    if (fstatvfs(target_.get(), &space) == 0) {
-        const auto needed = static_cast<std::uint64_t>(status.st_blocks) * 512;
-        const auto free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
-        if (needed > free) {
-            return failure(systemError(ENOSPC) + " for the copy: it needs " +
-                           kilobytesText(needed) + ", " + kilobytesText(free) + " are free");
-        }
+    if (const std::string why = whyNoRoomFor(target_.get(), status); !why.empty()) {
+        return failure(why);
     }
     std::string temporary;
-    UniqueFd output;
-    for (int attempt = 0; attempt < 100 && !output.valid(); ++attempt) {
-        temporary = temporaryName();
-        output.reset(openat(target_.get(), temporary.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!output.valid() && errno != EEXIST) {
-            break;
-        }
-    }
+    UniqueFd output = makeTemporaryFile(target_.get(), temporary);
     if (!output.valid()) {
         return failure("no temporary file can be made there: " + systemError(errno));
     }
@@ -270,22 +302,10 @@ DisposalOutcome MoveTarget::moveAcross(int from, const struct stat& fromStatus,
     if (const int error = copySparse(input.get(), output.get(), status.st_size); error != 0) {
         return fail("copying failed: ", error);
     }
-    // Owner and times as far as we may set them. An unprivileged user keeps the copy as their
-    // own, as any copy would be; so the permission bits alone are kept, never setuid, setgid
-    // or sticky, which would hand out another user's program running as this user.
-    if (fchown(output.get(), status.st_uid, status.st_gid) != 0) {
-    }
-    const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    futimens(output.get(), times);
-    if (fchmod(output.get(), status.st_mode & 0777) != 0) {
-        return fail("the copy's permissions cannot be set: ", errno);
-    }
     struct stat copy {};
-    if (fstat(output.get(), &copy) != 0) {
-        return fail("the copy cannot be read back: ", errno);
-    }
-    if (fsync(output.get()) != 0) {
-        return fail("the copy cannot be written out: ", errno);
+    const char* step = nullptr;
+    if (const int error = finishCopy(output.get(), status, copy, step); error != 0) {
+        return fail(step, error);
     }
     if (close(output.release()) != 0) {
         return fail("the copy cannot be written out: ", errno);
@@ -295,9 +315,16 @@ DisposalOutcome MoveTarget::moveAcross(int from, const struct stat& fromStatus,
         return fail("the copy cannot be put in place: ", error);
     }
     fsync(target_.get());
+    return removeCopiedOriginal(from, name, status, placed, copy);
+}
+
+DisposalOutcome MoveTarget::removeCopiedOriginal(int from, const std::string& name,
+                                                 const struct stat& copied,
+                                                 const std::string& placed,
+                                                 const struct stat& copy) {
     // The original goes only while its place still holds the file that was copied.
     struct stat now {};
-    if (fstatat(from, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status)) {
+    if (fstatat(from, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, copied)) {
         return DisposalOutcome::stays("Copied into " + folder_ +
                                       ", but the original changed meanwhile and was left alone");
     }

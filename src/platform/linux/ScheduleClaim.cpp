@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/linux/LinuxPaths.h"
 #include "posix/MakeFolders.h"
+#include "posix/PathText.h"
 
 namespace korvane {
 namespace {
@@ -46,8 +48,7 @@ std::string runtimeDirectory() {
     std::string temporary = environmentPath("TMPDIR");
     if (temporary.empty())
         temporary = "/tmp";
-    while (temporary.size() > 1 && temporary.back() == '/')
-        temporary.pop_back();
+    temporary = withoutTrailingSlashes(std::move(temporary));
     const passwd* user = ::getpwuid(::geteuid());
     const std::string name =
         user && user->pw_name ? std::string(user->pw_name) : std::to_string(::geteuid());

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <utility>
+
+#include "posix/PathText.h"
 
 namespace korvane {
 namespace {
@@ -49,10 +52,7 @@ std::string globOfPath(std::string_view path) {
             glob += c;
         }
     }
-    while (glob.size() > 1 && glob.back() == '/') {
-        glob.pop_back();
-    }
-    return glob;
+    return withoutTrailingSlashes(std::move(glob));
 }
 
 void readFile(const std::string& path, std::vector<ExcludedPath>& exclusions) {

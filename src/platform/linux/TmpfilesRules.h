@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/ExcludedPath.h"
+#include "model/ExcludedPath.h"
 
 namespace korvane {
 

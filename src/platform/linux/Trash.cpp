@@ -12,11 +12,11 @@
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <random>
 
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/TrashInfo.h"
 #include "posix/MakeFolders.h"
+#include "posix/RandomName.h"
 #include "posix/TrustedPaths.h"
 #include "posix/WriteAll.h"
 
@@ -81,13 +81,62 @@ std::string topDirectoryOf(const std::string& realFolder, dev_t device) {
 }
 
 std::string randomSuffix() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string suffix = ".";
-    for (int i = 0; i < 8; ++i) {
-        suffix += kHex[generator() % 16];
+    return "." + randomHexDigits(8);
+}
+
+// The path an info file records: relative to the top directory of a volume's trash, whole for
+// the home trash (whose top directory is empty).
+std::string pathShownInTrash(const std::string& topDirectory, const std::string& realPath) {
+    const std::string top = topDirectory == "/" ? "/" : topDirectory + "/";
+    if (!topDirectory.empty() && realPath.starts_with(top)) {
+        return realPath.substr(top.size());
     }
-    return suffix;
+    return realPath;
+}
+
+// The suffix of an entry's name at each attempt: none, then ".2" to ".100", then random.
+std::string entrySuffix(int attempt) {
+    if (attempt > kNumberedAttempts) {
+        return randomSuffix();
+    }
+    return attempt > 1 ? "." + std::to_string(attempt) : std::string();
+}
+
+// Claims the entry's name by making its info file with O_EXCL, so an entry whose info file
+// exists is never overwritten, and writes the info into it. 0, EEXIST when the name is taken,
+// or the error (the half-written file removed).
+int claimInfoFile(int infoFolder, const std::string& infoName, const std::string& infoText) {
+    UniqueFd infoFile(openat(infoFolder, infoName.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!infoFile.valid()) {
+        return errno;
+    }
+    int error = writeAll(infoFile.get(), infoText);
+    if (close(infoFile.release()) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlinkat(infoFolder, infoName.c_str(), 0);
+    }
+    return error;
+}
+
+// Moves the file to the entry's name without replacing what is there: 0, EEXIST when the name
+// is taken, or the error.
+int renameWithoutReplacing(int source, const std::string& name, int files,
+                           const std::string& entry) {
+    if (renameat2(source, name.c_str(), files, entry.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL) {
+        return errno;
+    }
+    // The filesystem cannot refuse to replace: look before moving.
+    struct stat existing {};
+    if (fstatat(files, entry.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
+    }
+    return renameat(source, name.c_str(), files, entry.c_str()) == 0 ? 0 : errno;
 }
 
 // The mount that holds the path or open folder (AT_EMPTY_PATH), or none when the kernel
@@ -320,58 +369,21 @@ Outcome Trash::moveIntoTrash(int folder, const std::string& name, dev_t device,
 
 Outcome Trash::moveInto(Folder& folder, int source, const std::string& name,
                         const std::string& realPath, int& moveError) {
-    std::string shownPath = realPath;
-    const std::string top = folder.topDirectory == "/" ? "/" : folder.topDirectory + "/";
-    if (!folder.topDirectory.empty() && realPath.starts_with(top)) {
-        shownPath = realPath.substr(top.size());
-    }
     const std::string infoText =
-        trashInfoText(encodeTrashInfoPath(shownPath), formatDeletionDate(std::time(nullptr)));
-
+        trashInfoText(encodeTrashInfoPath(pathShownInTrash(folder.topDirectory, realPath)),
+                      formatDeletionDate(std::time(nullptr)));
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        std::string suffix;
-        if (attempt > kNumberedAttempts) {
-            suffix = randomSuffix();
-        } else if (attempt > 1) {
-            suffix = std::to_string(attempt);
-            suffix.insert(suffix.begin(), '.');
-        }
-        const std::string entry = trashEntryName(name, suffix);
+        const std::string entry = trashEntryName(name, entrySuffix(attempt));
         const std::string infoName = entry + ".trashinfo";
-
-        // O_EXCL claims the name: an entry whose info file exists is never overwritten.
-        UniqueFd infoFile(openat(folder.info.get(), infoName.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!infoFile.valid()) {
-            if (errno == EEXIST) {
+        if (const int error = claimInfoFile(folder.info.get(), infoName, infoText)) {
+            if (error == EEXIST) {
                 continue;
             }
-            return trashFailure("its Trash information cannot be written: " + systemError(errno));
-        }
-        int error = writeAll(infoFile.get(), infoText);
-        if (close(infoFile.release()) != 0 && error == 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            unlinkat(folder.info.get(), infoName.c_str(), 0);
             return trashFailure("its Trash information cannot be written: " + systemError(error));
         }
-
-        if (renameat2(source, name.c_str(), folder.files.get(), entry.c_str(), RENAME_NOREPLACE) ==
-            0) {
+        const int error = renameWithoutReplacing(source, name, folder.files.get(), entry);
+        if (error == 0) {
             return Outcome::success();
-        }
-        error = errno;
-        if (error == EINVAL) {
-            // The filesystem cannot refuse to replace: look before moving.
-            struct stat existing {};
-            if (fstatat(folder.files.get(), entry.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-                error = EEXIST;
-            } else if (renameat(source, name.c_str(), folder.files.get(), entry.c_str()) == 0) {
-                return Outcome::success();
-            } else {
-                error = errno;
-            }
         }
         unlinkat(folder.info.get(), infoName.c_str(), 0);
         if (error != EEXIST) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "settings/DeleteOption.h"
+#include "model/DeleteOption.h"
 
 namespace korvane {
 

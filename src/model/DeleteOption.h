@@ -1,10 +1,8 @@
-// The disposal option: how a clean disposes of found files, and the one conversion from and to
-// the number the settings file keeps for it ([Settings] DeleteOption).
+// The disposal option: how a clean disposes of found files, numbered as the settings file
+// stores it ([Settings] DeleteOption), with the one conversion from and to that number.
 #pragma once
 
 #include <optional>
-
-#include "settings/SettingsAccess.h"
 
 namespace korvane {
 
@@ -24,14 +22,6 @@ inline std::optional<DeleteOption> deleteOptionFromNumber(int number) {
 /// The number the settings file stores for the option.
 inline int deleteOptionNumber(DeleteOption option) {
     return static_cast<int>(option);
-}
-
-/// The option a run without the window takes from the settings file, as the window selects it
-/// after loading the file: deletion when the key is missing, the design's Trash for a number
-/// that stands for no option.
-inline DeleteOption readDeleteOption(const SettingsAccess& settings) {
-    return deleteOptionFromNumber(settings.readInteger("Settings", "DeleteOption", 1))
-        .value_or(kDesignDeleteOption);
 }
 
 }  // namespace korvane

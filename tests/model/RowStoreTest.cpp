@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/RowStore.h"
+#include "model/RowStore.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "scan/RowStore.h"
+#include "model/RowStore.h"
 
 #include <algorithm>
 #include <cstring>

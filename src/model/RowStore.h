@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "scan/FoundFile.h"
+#include "model/FoundFile.h"
 
 namespace korvane {
 

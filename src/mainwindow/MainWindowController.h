@@ -52,15 +52,9 @@ public:
     void cleanAll();
     void cleanSelected();
 
-    /// Starts a scan (see WindowRuns::startScan).
-    bool startScan(bool timed, std::function<void()> then = {});
-    /// Whether a scan or a clean is running.
-    bool busy() const;
-
     MainWindow& window() const { return window_; }
     ScheduleWiring& schedule() const { return *schedule_; }
-    /// A fresh access object for the settings file.
-    SettingsAccess settings() const;
+    WindowRuns& runs() const { return *runs_; }
     /// Runs a handler's body; a UserError or other exception goes to the error box.
     void guarded(const std::function<void()>& body) const;
     /// Shows a message in the application's error box.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mainwindow/WorkerThread.h"
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 
 namespace korvane {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/cli/RowPrinter.h"
-#include "clean/RunningClean.h"
-#include "scan/ScanRun.h"
+#include "run/CleanJob.h"
+#include "run/ScanJob.h"
 
 namespace korvane::cli {
 
@@ -38,7 +38,7 @@ public:
 
 private:
     RowPrinter& printer_;
-    std::optional<RunningClean> clean_;  // none for a dry run
+    std::optional<CleanJob> clean_;  // none for a dry run
     std::uint64_t listedKilobytes_ = 0;
     std::size_t files_ = 0;      // the files a clean was told about
     std::size_t goneFiles_ = 0;  // those of them that were gone

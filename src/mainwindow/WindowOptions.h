@@ -1,5 +1,5 @@
 // Between the main window's controls and the core's records: the options the controls hold,
-// the stored options put into the controls, and the snapshot of choices a scan run reads.
+// the stored options put into the controls, and the scan choices of what they show.
 #pragma once
 
 #include "run/ScanJob.h"

@@ -1,5 +1,5 @@
 // The rows of korvane-cli clean as they come from the scan or the saved list: printed for a dry
-// run, or handed to a running clean that disposes of them in list order.
+// run, or handed to the clean job, which disposes of them in list order.
 #pragma once
 
 #include <cstdint>

@@ -1,47 +1,11 @@
 #include "clean/Disposal.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace korvane {
 
 std::string DisposalResult::statusText() const {
     return spaceCleanedText(kilobytesCleaned);
-}
-
-DisposalResult disposeOf(const std::vector<DisposalItem>& items, DeleteOption option,
-                         const std::string& folder, FileOperations& files, std::stop_token stop,
-                         const DisposalSink& sink) {
-    DisposalResult result;
-    if (items.empty()) {
-        return result;
-    }
-    // One session for the whole clean: it keeps its folders open until the clean ends.
-    const std::unique_ptr<DisposalSession> session = files.startDisposal(option, folder);
-    for (const DisposalItem& item : items) {
-        if (stop.stop_requested()) {
-            result.stopped = true;
-            break;
-        }
-        const DisposalOutcome outcome = session->dispose(item.file);
-        switch (outcome.kind()) {
-            case DisposalOutcome::Kind::Disposed:
-                result.kilobytesCleaned += item.file.kilobytes();
-                result.removedRows.push_back(item.row);
-                break;
-            case DisposalOutcome::Kind::Gone:
-                result.removedRows.push_back(item.row);
-                ++result.goneRows;
-                break;
-            case DisposalOutcome::Kind::Stays:
-                result.failures.push_back({item.row, item.file.path(), outcome.reason()});
-                break;
-        }
-        if (sink) {
-            sink(item, outcome);
-        }
-    }
-    return result;
 }
 
 std::vector<DisposalItem> cleanAllItems(const std::vector<FoundFile>& rows) {

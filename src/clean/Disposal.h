@@ -1,17 +1,15 @@
-// Disposal of found files by the chosen option: the operation behind "Clean All" and
-// "Clean Selected". It works on a snapshot of the rows, so a window can run it on a worker
-// thread while the list stays untouched until the sink says a row is done.
+// The list side of "Clean All" and "Clean Selected": the items a clean of a list handles, what
+// it hands back, and where rows stand while it takes them off. The clean itself is the run
+// layer's CleanJob; it works on a snapshot of the rows, so a window can run it on a worker
+// thread while the list stays untouched until a row is reported done.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "model/FoundFile.h"
-#include "platform/FileOperations.h"
 
 namespace korvane {
 
@@ -34,24 +32,11 @@ struct DisposalResult {
     /// The keys of the rows taken off the list, in the order handled: the files disposed of
     /// and the ones already gone.
     std::vector<std::size_t> removedRows;
-    /// How many of the removed rows were gone rather than disposed of.
-    std::size_t goneRows = 0;
     std::vector<DisposalFailure> failures;
-    /// Whether a stop request ended the run before every item was handled.
-    bool stopped = false;
 
     /// "Space Cleaned: " followed by the kilobytes and "k".
     std::string statusText() const;
 };
-
-/// Told after each file, on the thread that runs the disposal.
-using DisposalSink = std::function<void(const DisposalItem& item, const DisposalOutcome& outcome)>;
-
-/// Disposes of each item's file in order by the option (the folder is used by MoveToFolder
-/// only), telling the sink after each file. A stop request is honoured between files.
-DisposalResult disposeOf(const std::vector<DisposalItem>& items, DeleteOption option,
-                         const std::string& folder, FileOperations& files,
-                         std::stop_token stop = {}, const DisposalSink& sink = {});
 
 /// The items of "Clean All": every row, keyed by its position.
 std::vector<DisposalItem> cleanAllItems(const std::vector<FoundFile>& rows);

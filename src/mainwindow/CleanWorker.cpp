@@ -20,7 +20,7 @@ void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, st
         pendingDisposed_.clear();
     }
     launch([this, items = std::move(items), option,
-            folder = std::move(folder)](std::stop_token stop) -> EndStep {
+            folder = std::move(folder)](std::stop_token stop) mutable -> EndStep {
         const DisposalSink keepDisposed = [this](const DisposalItem& item,
                                                  const DisposalOutcome& outcome) {
             if (outcome.rowLeaves()) {
@@ -32,7 +32,7 @@ void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, st
         QString error;
         // An exception must not leave the thread: it would end the program.
         try {
-            result = disposeOf(items, option, folder, files_, stop, keepDisposed);
+            result = cleanList(std::move(items), option, folder, files_, stop, keepDisposed);
         } catch (const std::exception& failure) {
             error = QString::fromStdString(failure.what());
         }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "clean/Disposal.h"
 #include "mainwindow/WorkerThread.h"
+#include "run/CleanJob.h"
 
 namespace korvane {
 

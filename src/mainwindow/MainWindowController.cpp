@@ -61,10 +61,6 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
 
 MainWindowController::~MainWindowController() = default;
 
-SettingsAccess MainWindowController::settings() const {
-    return settingsBinding_->access();
-}
-
 void MainWindowController::reportError(const QString& text) const {
     window_.desktop().showError(text);
 }
@@ -83,7 +79,7 @@ void MainWindowController::formCreate() {
     if (!firstStartError.isEmpty())
         messages.append(firstStartError);
     try {
-        SettingsAccess access = settings();
+        SettingsAccess access = settingsBinding_->access();
         const std::string displayError = schedule_->startUpDisplay(access);
         if (!displayError.empty())
             messages.append(QString::fromStdString(displayError));
@@ -170,20 +166,12 @@ bool MainWindowController::walkStillGoing() const {
     return runs_->walkStillGoing();
 }
 
-bool MainWindowController::busy() const {
-    return runs_->busy();
-}
-
 void MainWindowController::scanNow() {
     runs_->startScan(false);
 }
 
 void MainWindowController::cleanAll() {
     runs_->startCleanAll({});
-}
-
-bool MainWindowController::startScan(bool timed, std::function<void()> then) {
-    return runs_->startScan(timed, std::move(then));
 }
 
 void MainWindowController::cleanSelected() {
@@ -232,7 +220,7 @@ void MainWindowController::chooseFolder() {
 
 void MainWindowController::addPattern() {
     ScanForPage& scanFor = *window_.scanForPage();
-    if (busy())
+    if (runs_->busy())
         return;
     const QString text = scanFor.edtNewScan()->text();
     if (!text.isEmpty())
@@ -242,7 +230,7 @@ void MainWindowController::addPattern() {
 
 void MainWindowController::removePattern() {
     QListWidget* patterns = window_.scanForPage()->lvScan();
-    if (busy())
+    if (runs_->busy())
         return;
     const QList<QListWidgetItem*> selected = patterns->selectedItems();
     if (!selected.isEmpty()) {

@@ -1,6 +1,8 @@
 // The main window's wiring: the creation handler, and every command of the window. It owns the
 // settings binding (the load and the save), the runs ("Scan Now", "Clean All" and "Clean
 // Selected" on worker threads) and the schedule wiring (the schedule controls and the timer).
+// The parts are reached directly (settingsBinding(), runs(), schedule()); the few forwarders
+// left serve the application's end.
 #pragma once
 
 #include <QObject>
@@ -36,14 +38,14 @@ public:
     /// schedule timer starts; every error of these steps is reported at the end, together in
     /// one box.
     void formCreate();
-    /// Writes every option from the controls; throws UserError as the settings file does.
+    /// The save the application's end asks for (SettingsBinding::save).
     void saveSettings();
     /// The settings file's binding to the controls, which says when it saved.
     SettingsBinding& settingsBinding() const { return *settingsBinding_; }
     /// For the program's end: stops the schedule timer, asks a running scan to stop without
     /// waiting for it, and stops a running clean after its current file.
     void shutdown();
-    /// Whether a scan's walk is still at work after shutdown() gave it up.
+    /// For the application's end (WindowRuns::walkStillGoing).
     bool walkStillGoing() const;
 
     /// "Scan Now": a manual scan; the schedule timer stays off afterwards.
@@ -52,15 +54,9 @@ public:
     void cleanAll();
     void cleanSelected();
 
-    /// Starts a scan (see WindowRuns::startScan).
-    bool startScan(bool timed, std::function<void()> then = {});
-    /// Whether a scan or a clean is running.
-    bool busy() const;
-
     MainWindow& window() const { return window_; }
     ScheduleWiring& schedule() const { return *schedule_; }
-    /// A fresh access object for the settings file.
-    SettingsAccess settings() const;
+    WindowRuns& runs() const { return *runs_; }
     /// Runs a handler's body; a UserError or other exception goes to the error box.
     void guarded(const std::function<void()>& body) const;
     /// Shows a message in the application's error box.

@@ -1,5 +1,5 @@
-// Runs a scan run on a thread of its own over a snapshot of the window's choices. The UI
-// thread collects the rows and the status text every 50 milliseconds and hands them on in
+// Runs the scan job (RunScan) on a thread of its own over a snapshot of the window's choices. The
+// UI thread collects the rows and the status text every 50 milliseconds and hands them on in
 // batches, so a list of hundreds of thousands of rows fills without stalling the window.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mainwindow/WorkerThread.h"
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 
 namespace korvane {
 

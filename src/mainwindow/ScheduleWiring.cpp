@@ -12,8 +12,9 @@
 #include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
+#include "mainwindow/WindowOptions.h"
 #include "platform/desktop/DesktopServices.h"
-#include "schedule/DateTimeFormat.h"
+#include "schedule/RegionalTimeOfDay.h"
 #include "settings/SettingsAccess.h"
 #include "settings/UserError.h"
 
@@ -51,7 +52,7 @@ std::string ScheduleWiring::nextScanText() {
 }
 
 std::string ScheduleWiring::startUpDisplay(SettingsAccess& settings) {
-    if (!settings.readFlag("Schedule", "AutoScan", true))
+    if (!timedScansOn(settings))
         return {};
     try {
         setNextScanText(computeNextScanText(settings, parts_.regional, parts_.clock));
@@ -131,8 +132,8 @@ void ScheduleWiring::dt1Change() {
     const QTime time = parts_.page.dt1()->time();
     guarded([this, time] {
         SettingsAccess settings = parts_.settings.access();
-        const DateTime value(time.msecsSinceStartOfDay() / 86'400'000.0);
-        settings.writeText("Schedule", "DayParameter", shortTimeText(value, parts_.regional));
+        const RegionalTimeOfDay times(parts_.regional, parts_.clock);
+        settings.writeText("Schedule", "DayParameter", times.format(timeOfDayOf(time)));
         setNextScanText(computeNextScanText(settings, parts_.regional, parts_.clock));
         tick_.resume();
     });
@@ -167,24 +168,30 @@ void ScheduleWiring::runTimedScan() {
     parts_.timer.stop();
     try {
         SettingsAccess settings = parts_.settings.access();
-        recordTimedScan(settings, parts_.regional, parts_.clock);
+        startTimedRun(settings, parts_.regional, parts_.clock, *this, [this](bool succeeded) {
+            if (succeeded) {
+                showNextAfterTimedScan();
+            } else {
+                endFailedTick();
+            }
+        });
     } catch (const UserError& error) {
         parts_.timer.start();
         if (tick_.fail())
             reportError(error.what());
-        return;
     }
-    runs_.startTimedScan([this] { afterTimedScan(); });
 }
 
-void ScheduleWiring::afterTimedScan() {
-    if (runs_.lastRunFailed()) {
-        endFailedTick();
-    } else if (parts_.page.chkClean()->isChecked()) {
-        runs_.startCleanAll([this] { showNextAfterTimedScan(); });
-    } else {
-        showNextAfterTimedScan();
-    }
+void ScheduleWiring::scan(Ended ended) {
+    runs_.startTimedScan([this, ended] { ended(!runs_.lastRunFailed()); });
+}
+
+bool ScheduleWiring::cleansAfterScan() const {
+    return parts_.page.chkClean()->isChecked();
+}
+
+void ScheduleWiring::cleanAll(Ended ended) {
+    runs_.startCleanAll([this, ended] { ended(!runs_.lastRunFailed()); });
 }
 
 void ScheduleWiring::endFailedTick() {
@@ -194,10 +201,6 @@ void ScheduleWiring::endFailedTick() {
 }
 
 void ScheduleWiring::showNextAfterTimedScan() {
-    if (runs_.lastRunFailed()) {
-        endFailedTick();
-        return;
-    }
     try {
         SettingsAccess settings = parts_.settings.access();
         setNextScanText(computeNextScanText(settings, parts_.regional, parts_.clock));

@@ -1,13 +1,15 @@
 // The schedule controls and the schedule timer: status panel 1 as the only store of the next
-// scan time, the handlers that save and recompute it, and the tick that starts a timed scan,
-// the automatic clean after it and the next time, with the timer off while they run. It works
-// on the parts it is given and asks the window's runs only through ScheduledRuns.
+// scan time, the handlers that save and recompute it, and the tick that starts the timed run
+// (TimedRun: LastScan, the timed scan, the automatic clean) and shows the next time after it,
+// with the timer off while it runs. It works on the parts it is given and asks the window's
+// runs only through ScheduledRuns.
 #pragma once
 
 #include <QObject>
 #include <functional>
 #include <string>
 
+#include "run/TimedRun.h"
 #include "schedule/Clock.h"
 #include "schedule/RegionalSettings.h"
 #include "schedule/ScheduleTick.h"
@@ -48,7 +50,7 @@ struct ScheduleParts {
     const Clock& clock;
 };
 
-class ScheduleWiring : public QObject {
+class ScheduleWiring : public QObject, private TimedRunSteps {
     Q_OBJECT
 
 public:
@@ -73,11 +75,11 @@ public:
     /// One tick of the schedule timer.
     void Timer1Timer();
 
-    const ScheduleTick& tick() const { return tick_; }
-
 private:
     void runTimedScan();
-    void afterTimedScan();
+    void scan(Ended ended) override;
+    bool cleansAfterScan() const override;
+    void cleanAll(Ended ended) override;
     void showNextAfterTimedScan();
     void endFailedTick();
     void setNextScanText(const std::string& text);

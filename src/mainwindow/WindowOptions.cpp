@@ -14,6 +14,7 @@
 #include "mainwindow/SchedulePage.h"
 #include "mainwindow/SettingsBytes.h"
 #include "mainwindow/UpDown.h"
+#include "run/ScanChoices.h"
 #include "settings/OptionsLists.h"
 #include "settings/WholeNumber.h"
 
@@ -58,16 +59,16 @@ std::string rowBytes(const QListWidgetItem* row) {
     return settingsBytes(row->text(), row->data(kSettingsBytesRole));
 }
 
-double timeOfDay(const QTime& time) {
-    return time.msecsSinceStartOfDay() / kMillisecondsPerDayF;
-}
-
 QTime timeFromFraction(double fraction) {
     const auto milliseconds = static_cast<int>(std::llround(fraction * kMillisecondsPerDayF));
     return QTime::fromMSecsSinceStartOfDay(milliseconds % static_cast<int>(kMillisecondsPerDayF));
 }
 
 }  // namespace
+
+double timeOfDayOf(const QTime& time) {
+    return time.msecsSinceStartOfDay() / kMillisecondsPerDayF;
+}
 
 Options optionsFromWindow(const MainWindow& window) {
     const OptionsPage& options = *window.optionsPage();
@@ -96,7 +97,7 @@ Options optionsFromWindow(const MainWindow& window) {
         const auto key = static_cast<IntervalKey>(i);
         result.interval(key) = fieldBytes(intervalControls(schedule, key).field);
     }
-    result.dayParameter = timeOfDay(schedule.dt1()->time());
+    result.dayParameter = timeOfDayOf(schedule.dt1()->time());
     result.weekParameter = schedule.cbDays()->currentIndex() + 1;
     result.monthParameter = fieldBytes(schedule.meDayOfTheMonth());
     return result;
@@ -151,30 +152,12 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
 
 ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess& settings,
                                   bool timed) {
-    const OptionsPage& optionsPage = *window.optionsPage();
-    const ScanForPage& scanFor = *window.scanForPage();
-    const SchedulePage& schedule = *window.schedulePage();
-    ScanChoices choices;
-    for (int row = 0; row < optionsPage.clbDrives()->count(); ++row) {
-        const QListWidgetItem* item = optionsPage.clbDrives()->item(row);
-        choices.drives.push_back({item->text().toStdString(), item->checkState() == Qt::Checked});
-    }
-    for (int row = 0; row < scanFor.lvScan()->count(); ++row) {
-        const QListWidgetItem* item = scanFor.lvScan()->item(row);
-        choices.patterns.push_back({rowBytes(item), item->checkState() == Qt::Checked});
-    }
-    choices.specialFolders = {scanFor.cbTempFolder()->isChecked(),
-                              scanFor.cbCacheFolder()->isChecked(),
-                              scanFor.cbCookieFolder()->isChecked()};
-    const char* const keys[] = {"Temp", "Temporary Internet", "Cookies"};
-    for (std::size_t i = 0; i < choices.locations.size(); ++i)
-        choices.locations[i] = settings.readText("Locations", keys[i], kDefaultLocation);
-    choices.timed = timed;
-    choices.onlyScanLowSpace = schedule.cbOnlyScan()->isChecked();
-    choices.thresholdText = schedule.meMegs()->text().toStdString();
-    // With no option selected a row keeps the first image, the waste bin of deletion.
-    choices.disposal = optionsPage.disposal().value_or(DeleteOption::Delete);
-    return choices;
+    const QListWidget& drives = *window.optionsPage()->clbDrives();
+    std::vector<std::string> captions;
+    for (int row = 0; row < drives.count(); ++row)
+        captions.push_back(drives.item(row)->text().toStdString());
+    return scanChoicesFromOptions(optionsFromWindow(window), captions, readLocations(settings),
+                                  timed);
 }
 
 }  // namespace korvane

@@ -1,14 +1,19 @@
 // Between the main window's controls and the core's records: the options the controls hold,
-// the stored options put into the controls, and the snapshot of choices a scan run reads.
+// the stored options put into the controls, and the scan choices of what they show.
 #pragma once
 
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 #include "settings/Options.h"
 #include "settings/SettingsAccess.h"
+
+class QTime;
 
 namespace korvane {
 
 class MainWindow;
+
+/// The time picker's time as the options record keeps it: a fraction of a day.
+double timeOfDayOf(const QTime& time);
 
 /// The options as the controls show them now.
 Options optionsFromWindow(const MainWindow& window);
@@ -17,7 +22,8 @@ Options optionsFromWindow(const MainWindow& window);
 /// Runs none of the window's handlers.
 void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded);
 
-/// What a scan run reads from the window, with the [Locations] values from the settings file.
+/// The scan choices of the options the controls show, with the drive list's captions and the
+/// [Locations] values from the settings file.
 ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess& settings,
                                   bool timed);
 

@@ -9,7 +9,7 @@
 
 #include "clean/Disposal.h"
 #include "mainwindow/ScheduleWiring.h"
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 
 namespace korvane {
 

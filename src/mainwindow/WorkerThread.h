@@ -1,6 +1,8 @@
 // A job on a thread of its own for the main window: the UI thread collects its progress every
 // 50 milliseconds, and its end is posted back to the UI thread after a last collection. A job
-// that is stopped has its remaining progress and its end dropped.
+// that is stopped has its remaining progress and its end dropped. The collection is the UI's
+// own rate, beside the rows' batches (run/RowBatches.h): painting keeps its pace however the
+// rows arrive (docs/architecture.md, "Rows in batches").
 #pragma once
 
 #include <QObject>

@@ -9,7 +9,7 @@ namespace korvane {
 
 HeadlessTickDecision decideHeadlessTick(SettingsAccess& settings, const RegionalSettings& regional,
                                         const Clock& clock, std::optional<DateTime> previousTick) {
-    if (!settings.readFlag("Schedule", "AutoScan", true))
+    if (!timedScansOn(settings))
         return {};
     const DateTime now = clock.now();
     const FixedClock since(previousTick && *previousTick < now ? *previousTick : now);

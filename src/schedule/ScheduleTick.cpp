@@ -28,6 +28,10 @@ DateTime nextScanMinute(std::string_view panelText, const RegionalSettings& regi
     return readDateTime(text, regional, currentYear).cutToMinute();
 }
 
+bool timedScansOn(const SettingsAccess& settings) {
+    return settings.readFlag("Schedule", "AutoScan", true);
+}
+
 void recordTimedScan(SettingsAccess& settings, const RegionalSettings& regional,
                      const Clock& clock) {
     settings.writeText("Schedule", "LastScan", minuteText(clock.now(), regional));

@@ -29,6 +29,9 @@ std::string computeNextScanText(SettingsAccess& settings, const RegionalSettings
 DateTime nextScanMinute(std::string_view panelText, const RegionalSettings& regional,
                         int currentYear);
 
+/// Whether timed scans are on: [Schedule] AutoScan, the window's schedule box; on when unset.
+bool timedScansOn(const SettingsAccess& settings);
+
 /// Writes [Schedule] LastScan as the minute text of the present moment.
 void recordTimedScan(SettingsAccess& settings, const RegionalSettings& regional,
                      const Clock& clock);

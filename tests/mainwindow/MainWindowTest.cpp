@@ -29,7 +29,7 @@
 #include "mainwindow/UpDown.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxFolders.h"
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 #include "schedule/DateTimeFormat.h"
 #include "support/EventWait.h"
 #include "support/FakeFolders.h"

@@ -32,6 +32,7 @@
 #include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
+#include "mainwindow/WindowRuns.h"
 #include "settings/SettingsAccess.h"
 #include "support/EventWait.h"
 #include "support/FakePlatform.h"
@@ -305,7 +306,7 @@ void MainWindowWiringTest::scanNowListsRowsAndRefusesCommandsWhileItRuns() {
              window_->optionsPage()->optNormDel()}) {
         QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
     }
-    QVERIFY(!controller_->startScan(false));
+    QVERIFY(!controller_->runs().startScan(false));
 
     waitForRuns(1);
     QStringList names = rowNames();
@@ -412,7 +413,7 @@ void MainWindowWiringTest::tickBeforeTheMinuteDoesNothing() {
     QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/14/99 9:00:00 AM"));
     clock_.set(makeDateTime(1999, 6, 14, 8, 59, 59));
     controller_->schedule().Timer1Timer();
-    QVERIFY(!controller_->busy());
+    QVERIFY(!controller_->runs().busy());
     QCOMPARE(settingValue("Schedule", "LastScan"), std::string("6/14/99 8:30 AM"));
     QVERIFY(window_->Timer1()->isActive());
 
@@ -420,7 +421,7 @@ void MainWindowWiringTest::tickBeforeTheMinuteDoesNothing() {
     window_->schedulePage()->cbSchedule()->setChecked(false);
     clock_.set(makeDateTime(1999, 6, 14, 9, 5, 0));
     controller_->schedule().Timer1Timer();
-    QVERIFY(!controller_->busy());
+    QVERIFY(!controller_->runs().busy());
     QCOMPARE(runs_->count(), 0);
 }
 
@@ -443,7 +444,7 @@ void MainWindowWiringTest::scanNowLeavesTheTimerOffUntilTheBoxIsTicked() {
 
     // Ticked during a run, the timer starts once the run is over.
     window_->Button1()->click();
-    QVERIFY(controller_->busy());
+    QVERIFY(controller_->runs().busy());
     controller_->schedule().cbScheduleMouseUp();
     QVERIFY(!window_->Timer1()->isActive());
     waitForRuns(2);
@@ -456,12 +457,14 @@ void MainWindowWiringTest::unreadablePanelIsReportedOnce() {
     controller_->schedule().Timer1Timer();
     controller_->schedule().Timer1Timer();
     QCOMPARE(desktop_.errorTexts, QStringList{"'' is not a valid date and time."});
-    QVERIFY(!controller_->busy());
+    QVERIFY(!controller_->runs().busy());
 
     // A schedule change shows a time and the ticks read it again.
     window_->schedulePage()->udMinutes()->press(-1);
     QVERIFY(window_->stat1()->panelText(1).startsWith("Next Scan: "));
-    QVERIFY(!controller_->schedule().tick().resting());
+    window_->stat1()->setPanelText(1, QStringLiteral("Next Scan: x"));
+    controller_->schedule().Timer1Timer();
+    QCOMPARE(desktop_.errorTexts.size(), 2);
 }
 
 void MainWindowWiringTest::foundFilesCommandsActOnTheFirstSelectedRow() {

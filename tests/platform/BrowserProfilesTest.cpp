@@ -14,7 +14,7 @@
 
 #include "platform/linux/BrowserProfiles.h"
 #include "platform/linux/LinuxFolders.h"
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 #include "support/FakePlatform.h"
 #include "support/TempTree.h"
 

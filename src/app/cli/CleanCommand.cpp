@@ -17,21 +17,20 @@
 #include "app/cli/CleaningSink.h"
 #include "app/cli/CliCommands.h"
 #include "app/cli/RowPrinter.h"
-#include "app/cli/ScanCommandLine.h"
+#include "app/cli/ScanRequest.h"
 #include "clean/FoundFileList.h"
 #include "model/RowStore.h"
 #include "platform/Platform.h"
 #include "posix/DescriptorReadBuffer.h"
 #include "posix/UniqueFd.h"
-#include "scan/ScanRun.h"
+#include "run/RowBatches.h"
+#include "run/ScanJob.h"
 #include "settings/DeleteOptionSetting.h"
 #include "settings/SettingsAccess.h"
 #include "settings/UserError.h"
 
 namespace korvane::cli {
 namespace {
-
-constexpr std::size_t kListBatch = 512;
 
 UserError refusal(const std::string& path, const std::string& why) {
     return UserError(path + " is refused, nothing was disposed of: " + why);
@@ -104,7 +103,7 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
         } else {
             RowStore rows = readList(options.fromList);
             while (!rows.empty()) {
-                sink->rowsFound(rows.takeFront(kListBatch));
+                sink->rowsFound(rows.takeFront(kRowBatch));
             }
         }
         const bool everyFileDisposed = sink->finish();

@@ -1,5 +1,5 @@
 // The rows of korvane-cli clean as they come from the scan or the saved list: printed for a dry
-// run, or handed to a running clean that disposes of them in list order.
+// run, or handed to the clean job, which disposes of them in list order.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/cli/RowPrinter.h"
-#include "clean/RunningClean.h"
-#include "scan/ScanRun.h"
+#include "run/CleanJob.h"
+#include "run/ScanJob.h"
 
 namespace korvane::cli {
 
@@ -38,7 +38,7 @@ public:
 
 private:
     RowPrinter& printer_;
-    std::optional<RunningClean> clean_;  // none for a dry run
+    std::optional<CleanJob> clean_;  // none for a dry run
     std::uint64_t listedKilobytes_ = 0;
     std::size_t files_ = 0;      // the files a clean was told about
     std::size_t goneFiles_ = 0;  // those of them that were gone

@@ -9,7 +9,7 @@
 
 #include "app/cli/CliContext.h"
 #include "app/cli/RowPrinter.h"
-#include "app/cli/ScanCommandLine.h"
+#include "app/cli/ScanRequest.h"
 
 namespace korvane::cli {
 

@@ -9,7 +9,7 @@
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/RowPrinter.h"
-#include "app/cli/ScanCommandLine.h"
+#include "app/cli/ScanRequest.h"
 #include "clean/FoundFileList.h"
 #include "posix/Locations.h"
 #include "settings/AtomicFile.h"

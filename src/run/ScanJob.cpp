@@ -1,7 +1,7 @@
-// The scan run: the drive loop, the special folders and the total. Each drive is walked once
+// The scan job: the drive loop, the special folders and the total. Each drive is walked once
 // for all its ticked patterns; the first pattern's rows stream out as they are found and the
 // others are held until the walk ends, so the rows come in the order of one walk per pattern.
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,16 +17,12 @@
 #include "posix/ChangeTime.h"
 #include "posix/TrustedPaths.h"
 #include "posix/UniqueFd.h"
+#include "run/RowBatches.h"
 #include "scan/FileFinder.h"
 #include "scan/WildcardPattern.h"
-#include "settings/WholeNumber.h"
 
 namespace korvane {
 namespace {
-
-constexpr std::size_t kBatchRows = 512;
-constexpr auto kBatchInterval = std::chrono::milliseconds(100);
-constexpr std::int64_t kDefaultThresholdMegabytes = 100;
 
 const char* statusTextOf(SpecialFolder folder) {
     switch (folder) {
@@ -116,7 +112,7 @@ public:
                 return false;
             }
             while (!held_.empty(index - 1)) {
-                std::vector<FoundFile> batch = held_.takeFront(kBatchRows, index - 1);
+                std::vector<FoundFile> batch = held_.takeFront(kRowBatch, index - 1);
                 for (const FoundFile& row : batch) {
                     count(row);
                 }
@@ -173,7 +169,7 @@ public:
                           record.inode, record.changeTime};
             count(row);
             batch_.push_back(std::move(row));
-            if (batch_.size() >= kBatchRows) {
+            if (batch_.size() >= kRowBatch) {
                 flush();
             }
         } else {
@@ -191,8 +187,8 @@ public:
     }
 
     bool stopRequested() const { return stop_.stop_requested(); }
+    void status(const std::string& text) { sink_.status(text); }
     const ScanOutcome& outcome() const { return outcome_; }
-    void markStopped() { outcome_.stopped = true; }
     void warn(std::string sentence) { outcome_.warnings.push_back(std::move(sentence)); }
 
 private:
@@ -202,7 +198,6 @@ private:
         if (row.sizeBytes != kSizeUnread) {
             outcome_.totalKilobytes += row.kilobytes();
         }
-        ++outcome_.rowCount;
     }
 
     void flush() {
@@ -246,18 +241,104 @@ public:
         if (!ticked) {
             return false;
         }
-        if (!choices_.timed || !choices_.onlyScanLowSpace) {
+        if (!choices_.spaceLimitMegabytes) {
             return true;
         }
         const std::optional<std::uint64_t> freeBytes = volumes_.freeBytes(driveNumber);
         const auto freeKilobytes = static_cast<std::int64_t>(freeBytes ? *freeBytes / 1024 : 0);
-        return freeKilobytes <= thresholdMegabytes(choices_.thresholdText) * 1024;
+        return freeKilobytes <= *choices_.spaceLimitMegabytes * 1024;
     }
 
 private:
     const ScanChoices& choices_;
     const Volumes& volumes_;
 };
+
+/// The ticked patterns, compiled; an empty one is passed over with a warning.
+std::vector<WildcardPattern> tickedPatterns(const ScanChoices& choices, RowCollector& collector) {
+    std::vector<WildcardPattern> patterns;
+    std::size_t emptyPatterns = 0;
+    for (const PatternChoice& choice : choices.patterns) {
+        if (choice.ticked) {
+            if (choice.pattern.empty()) {
+                ++emptyPatterns;
+            } else {
+                patterns.emplace_back(choice.pattern);
+            }
+        }
+    }
+    warnOfEmptyPatterns(emptyPatterns, collector);
+    return patterns;
+}
+
+/// Walks each selected drive once for all the patterns; false when a stop request ended it.
+bool walkDrives(const ScanChoices& choices, const std::vector<WildcardPattern>& patterns,
+                const Selection& selection, const Volumes& volumes, RowCollector& collector) {
+    for (const DriveChoice& drive : choices.drives) {
+        if (collector.stopRequested()) {
+            return false;
+        }
+        const int driveNumber = DriveNumberFromLetter(std::string_view(drive.caption).substr(0, 1));
+        if (patterns.empty() || !selection.selects(drive.ticked, driveNumber)) {
+            continue;
+        }
+        const std::string root = volumes.driveRoot(driveNumber);
+        if (root.empty()) {
+            continue;
+        }
+        if (!collector.walk(root, patterns, "Scanning: " + patterns.front().text())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// How a special folder's walks go: the temporary folder is shared by every user and service,
+/// so only the user's own files are listed there and other users' folders are never entered.
+FinderOptions specialFolderOptions(SpecialFolder folder, const Folders& folders) {
+    FinderOptions options;
+    if (folder == SpecialFolder::Temp) {
+        options.owner = static_cast<std::uint32_t>(::geteuid());
+        // What the system keeps is left wherever [Locations] points: its paths are absolute.
+        for (const SpecialFolderWalk& builtIn : folders.builtInWalks(folder)) {
+            options.excluded.insert(options.excluded.end(), builtIn.excluded.begin(),
+                                    builtIn.excluded.end());
+        }
+    }
+    return options;
+}
+
+/// Walks each selected special folder where its [Locations] value sends it; false when a stop
+/// request ended it.
+bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
+                        const Volumes& volumes, const Folders& folders, RowCollector& collector) {
+    const int configDrive = volumes.driveNumberOf(folders.configDirectory());
+    const std::vector<WildcardPattern> everything{WildcardPattern("*.*")};
+    for (std::size_t index = 0; index < kSpecialFolders.size(); ++index) {
+        if (collector.stopRequested()) {
+            return false;
+        }
+        if (!selection.selects(choices.specialFolders[index], configDrive)) {
+            continue;
+        }
+        const SpecialFolder folder = kSpecialFolders[index];
+        const FinderOptions options = specialFolderOptions(folder, folders);
+        collector.status(statusTextOf(folder));
+        for (const SpecialFolderWalk& walk :
+             specialFolderWalks(folder, choices.locations[index], folders)) {
+            const bool goOn =
+                !collector.stopRequested() &&
+                (walk.exactNames.empty()
+                     ? collector.walk(walk.folder, everything, {}, options,
+                                      walk.reachedWithoutLinks)
+                     : collector.listExact(walk.folder, walk.exactNames, walk.reachedWithoutLinks));
+            if (!goOn) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -276,9 +357,6 @@ ScanOutcome ScanFolders(const std::vector<std::string>& folders,
     for (std::size_t index = 0; goOn && !compiled.empty() && index < folders.size(); ++index) {
         goOn = !collector.stopRequested() &&
                collector.walk(folders[index], compiled, "Scanning: " + compiled.front().text());
-    }
-    if (!goOn) {
-        collector.markStopped();
     }
     sink.status(totalFilesText(collector.outcome().totalKilobytes));
     return collector.outcome();
@@ -301,15 +379,6 @@ std::string totalFilesText(std::uint64_t kilobytes) {
     return "Total Files: " + std::to_string(kilobytes) + "k";
 }
 
-std::int64_t thresholdMegabytes(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    const std::optional<std::int32_t> megabytes = parseWholeNumber(text);
-    return megabytes ? *megabytes : kDefaultThresholdMegabytes;
-}
-
 std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const std::string& location,
                                                   const Folders& folders) {
     if (location == kDefaultLocation) {
@@ -330,78 +399,8 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
                     ScanSink& sink, std::stop_token stop) {
     RowCollector collector(sink, choices.disposal, std::move(stop));
     const Selection selection(choices, volumes);
-
-    std::vector<WildcardPattern> patterns;
-    std::size_t emptyPatterns = 0;
-    for (const PatternChoice& choice : choices.patterns) {
-        if (choice.ticked) {
-            if (choice.pattern.empty()) {
-                ++emptyPatterns;
-            } else {
-                patterns.emplace_back(choice.pattern);
-            }
-        }
-    }
-    warnOfEmptyPatterns(emptyPatterns, collector);
-
-    bool goOn = true;
-    for (const DriveChoice& drive : choices.drives) {
-        if (collector.stopRequested()) {
-            goOn = false;
-            break;
-        }
-        const int driveNumber = DriveNumberFromLetter(std::string_view(drive.caption).substr(0, 1));
-        if (patterns.empty() || !selection.selects(drive.ticked, driveNumber)) {
-            continue;
-        }
-        const std::string root = volumes.driveRoot(driveNumber);
-        if (root.empty()) {
-            continue;
-        }
-        if (!collector.walk(root, patterns, "Scanning: " + patterns.front().text())) {
-            goOn = false;
-            break;
-        }
-    }
-
-    const int configDrive = volumes.driveNumberOf(folders.configDirectory());
-    const std::vector<WildcardPattern> everything{WildcardPattern("*.*")};
-    for (std::size_t index = 0; goOn && index < kSpecialFolders.size(); ++index) {
-        if (collector.stopRequested()) {
-            goOn = false;
-            break;
-        }
-        if (!selection.selects(choices.specialFolders[index], configDrive)) {
-            continue;
-        }
-        const SpecialFolder folder = kSpecialFolders[index];
-        // The temporary folder is shared by every user and service: only the user's own files
-        // are listed there, and other users' folders are never entered.
-        FinderOptions options;
-        if (folder == SpecialFolder::Temp) {
-            options.owner = static_cast<std::uint32_t>(::geteuid());
-            // What the system keeps is left wherever [Locations] points: its paths are absolute.
-            for (const SpecialFolderWalk& builtIn : folders.builtInWalks(folder)) {
-                options.excluded.insert(options.excluded.end(), builtIn.excluded.begin(),
-                                        builtIn.excluded.end());
-            }
-        }
-        sink.status(statusTextOf(folder));
-        for (const SpecialFolderWalk& walk :
-             specialFolderWalks(folder, choices.locations[index], folders)) {
-            goOn = !collector.stopRequested() &&
-                   (walk.exactNames.empty() ? collector.walk(walk.folder, everything, {}, options,
-                                                             walk.reachedWithoutLinks)
-                                            : collector.listExact(walk.folder, walk.exactNames,
-                                                                  walk.reachedWithoutLinks));
-            if (!goOn) {
-                break;
-            }
-        }
-    }
-
-    if (!goOn) {
-        collector.markStopped();
+    if (walkDrives(choices, tickedPatterns(choices, collector), selection, volumes, collector)) {
+        walkSpecialFolders(choices, selection, volumes, folders, collector);
     }
     sink.status(totalFilesText(collector.outcome().totalKilobytes));
     return collector.outcome();

@@ -1,5 +1,5 @@
-// The scan options of korvane-cli and the running of the scan they ask for, shared by the
-// scan and clean commands: [--timed] [--pattern P]... [DIR]...
+// What korvane-cli asks a scan for ([--timed] [--pattern P]... [DIR]...), shared by the scan,
+// clean and tick commands, and the running of it through the run layer's scan job.
 #pragma once
 
 #include <stop_token>
@@ -8,7 +8,7 @@
 
 #include "app/cli/CliContext.h"
 #include "model/FoundFile.h"
-#include "scan/ScanRun.h"
+#include "run/ScanJob.h"
 
 namespace korvane::cli {
 
@@ -23,8 +23,5 @@ struct ScanRequest {
 /// the settings file cannot be used.
 ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, ScanSink& sink,
                            std::stop_token stop = {});
-
-/// runScanRequest keeping the rows, in list order.
-std::vector<FoundFile> runScanRequest(const Context& context, const ScanRequest& request);
 
 }  // namespace korvane::cli

@@ -1,11 +1,12 @@
-// The scan run: fills the found-files list from the user's choices by walking each ticked
+// The scan job: fills the found-files list from the user's choices by walking each ticked
 // drive once for all ticked patterns and then the ticked special folders. It works on a
-// snapshot of the choices, so a window can run it on a worker thread and show the rows as
-// the sink receives them.
+// snapshot of the choices (ScanChoices.h builds them from the options), so a window can run it
+// on a worker thread and show the rows as the sink receives them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ inline constexpr std::array<SpecialFolder, 3> kSpecialFolders = {
 /// The value of a [Locations] key that stands for the built-in folder.
 inline constexpr std::string_view kDefaultLocation = "Default";
 
-/// Everything a run reads from the window, taken at its start.
+/// Everything a run reads from the options, taken at its start.
 struct ScanChoices {
     std::vector<DriveChoice> drives;
     std::vector<PatternChoice> patterns;
@@ -44,12 +45,10 @@ struct ScanChoices {
     std::array<bool, 3> specialFolders = {true, true, true};
     /// The [Locations] values (Temp, "Temporary Internet", Cookies) as read with "Default".
     std::array<std::string, 3> locations = {"Default", "Default", "Default"};
-    /// A run started by the schedule timer; only such a run honours the free-space condition.
-    bool timed = false;
-    /// "&Only scan if drive space is less than" (cbOnlyScan).
-    bool onlyScanLowSpace = false;
-    /// The threshold text in megabytes (meMegs), blanks around it allowed.
-    std::string thresholdText = " 100";
+    /// The free-space condition: a drive with more free space than this many megabytes is
+    /// passed over (the special folders by the drive of the configuration folder). None when
+    /// every ticked drive is searched: a manual run, or the condition off.
+    std::optional<std::int64_t> spaceLimitMegabytes;
     /// The disposal option whose image the rows show.
     DeleteOption disposal = kDesignDeleteOption;
 };
@@ -72,9 +71,6 @@ public:
 struct ScanOutcome {
     /// The sum of the rows' kilobytes, each rounded as its size text shows it.
     std::uint64_t totalKilobytes = 0;
-    std::uint64_t rowCount = 0;
-    /// Whether a stop request ended the run early; the rows delivered so far stand.
-    bool stopped = false;
     /// What the run passed over that the user must hear of: a refused folder, a skipped
     /// pattern. Each a sentence.
     std::vector<std::string> warnings;
@@ -82,11 +78,11 @@ struct ScanOutcome {
 
 /// Runs a scan: rows go to the sink as they are found, the status texts as each step begins,
 /// and "Total Files: <n>k" last (also after a stop). A stop request is honoured between
-/// folders and files. A starting folder that is a symbolic link is taken as the folder it leads
-/// to (the rows name that folder); below it no link is followed. A link of another user than
-/// the caller and root is not followed to a start: that folder is passed over with a warning.
-/// A built-in walk's folder is reached with no link on the way (SpecialFolderWalk). In the
-/// temporary folder only the user's own files are listed.
+/// folders and files; the rows delivered before it stand. A starting folder that is a symbolic link
+/// is taken as the folder it leads to (the rows name that folder); below it no link is followed. A
+/// link of another user than the caller and root is not followed to a start: that folder is passed
+/// over with a warning. A built-in walk's folder is reached with no link on the way
+/// (SpecialFolderWalk). In the temporary folder only the user's own files are listed.
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
                     ScanSink& sink, std::stop_token stop = {});
 
@@ -102,9 +98,6 @@ int DriveNumberFromLetter(std::string_view text);
 
 /// "Total Files: " followed by the kilobytes and "k".
 std::string totalFilesText(std::uint64_t kilobytes);
-
-/// The threshold in megabytes that the free-space condition uses for a threshold text.
-std::int64_t thresholdMegabytes(std::string_view text);
 
 /// Where a special folder's [Locations] value sends a run: the built-in walks for "Default"
 /// (exact case), else the value as one folder walked whole (relative ones taken from the

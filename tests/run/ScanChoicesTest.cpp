@@ -1,14 +1,14 @@
 // The scan choices read from a settings file.
 #include <gtest/gtest.h>
 
-#include "scan/ScanSettings.h"
+#include "run/ScanChoices.h"
 #include "support/FakeVolumes.h"
 #include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
-TEST(ScanSettingsTest, ReadsTheChoicesAsTheFileStoresThem) {
+TEST(ScanChoicesTest, ReadsTheChoicesAsTheFileStoresThem) {
     test::TempTree tree;
     FakeVolumes volumes;
     for (const char letter : {'c', 'd', 'e'}) {
@@ -31,13 +31,11 @@ TEST(ScanSettingsTest, ReadsTheChoicesAsTheFileStoresThem) {
     EXPECT_FALSE(manual.patterns[1].ticked);
     EXPECT_EQ(manual.specialFolders, (std::array<bool, 3>{true, false, true}));
     EXPECT_EQ(manual.locations, (std::array<std::string, 3>{"", "Default", "/x"}));
-    EXPECT_FALSE(manual.onlyScanLowSpace);
+    EXPECT_FALSE(manual.spaceLimitMegabytes);
     EXPECT_EQ(manual.disposal, DeleteOption::MoveToFolder);
 
     const ScanChoices timed = readScanChoices(settings, volumes, true);
-    EXPECT_TRUE(timed.timed);
-    EXPECT_TRUE(timed.onlyScanLowSpace);
-    EXPECT_EQ(thresholdMegabytes(timed.thresholdText), 32);
+    EXPECT_EQ(timed.spaceLimitMegabytes, 32);
 }
 
 }  // namespace

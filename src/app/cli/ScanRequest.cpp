@@ -1,5 +1,5 @@
-// The scan options of korvane-cli and the running of the scan they ask for.
-#include "app/cli/ScanCommandLine.h"
+// The running of the scan korvane-cli asks for.
+#include "app/cli/ScanRequest.h"
 
 #include <ostream>
 #include <utility>
@@ -7,28 +7,10 @@
 #include "app/cli/GivenFolders.h"
 #include "platform/Platform.h"
 #include "posix/TextEscape.h"
-#include "scan/ScanSettings.h"
+#include "run/ScanChoices.h"
 #include "settings/SettingsAccess.h"
 
 namespace korvane::cli {
-namespace {
-
-/// Keeps every row.
-class CollectingSink : public ScanSink {
-public:
-    void status(const std::string&) override {}
-    void rowsFound(std::vector<FoundFile>&& batch) override {
-        if (rows.empty()) {
-            rows = std::move(batch);
-        } else {
-            rows.insert(rows.end(), std::make_move_iterator(batch.begin()),
-                        std::make_move_iterator(batch.end()));
-        }
-    }
-    std::vector<FoundFile> rows;
-};
-
-}  // namespace
 
 ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, ScanSink& sink,
                            std::stop_token stop) {
@@ -60,12 +42,6 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
         context.err << "korvane-cli: " << escapeText(warning) << "\n";
     }
     return outcome;
-}
-
-std::vector<FoundFile> runScanRequest(const Context& context, const ScanRequest& request) {
-    CollectingSink sink;
-    runScanRequest(context, request, sink);
-    return std::move(sink.rows);
 }
 
 }  // namespace korvane::cli

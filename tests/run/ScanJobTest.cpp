@@ -1,4 +1,4 @@
-// The scan run over the fake platform: the selection rule, rows and their order, status texts,
+// The scan job over the fake platform: the selection rule, rows and their order, status texts,
 // sizes and totals, [Locations] values and stopping.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "run/ScanChoices.h"
+#include "run/ScanJob.h"
 #include "scan/FileFinder.h"
-#include "scan/ScanRun.h"
 #include "support/FakePlatform.h"
 #include "support/OtherUser.h"
 #include "support/TempTree.h"
@@ -54,9 +55,9 @@ std::vector<std::string> rowEvents(const std::string& folder, const std::string&
     return events;
 }
 
-class ScanRunTest : public testing::Test {
+class ScanJobTest : public testing::Test {
 protected:
-    ScanRunTest() : fake(makeFakePlatform(tree.root())) {
+    ScanJobTest() : fake(makeFakePlatform(tree.root())) {
         // Drive e holds the configuration folder; c and d are the searched drives.
         fake.volumes->addDrive('c', tree.folder("c"), 500 * kMegabyte, "c: [system]");
         fake.volumes->addDrive('d', tree.folder("d"), 500 * kMegabyte, "d: [data]");
@@ -76,7 +77,7 @@ protected:
     RecordingSink sink;
 };
 
-TEST_F(ScanRunTest, SelectionRuleForDrives) {
+TEST_F(ScanJobTest, SelectionRuleForDrives) {
     tree.file("c/a.tmp");
     struct Case {
         const char* what;
@@ -101,27 +102,29 @@ TEST_F(ScanRunTest, SelectionRuleForDrives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        choices.drives = {{"c: [system]", c.ticked}};
-        choices.timed = c.timed;
-        choices.onlyScanLowSpace = c.onlyScan;
-        choices.thresholdText = c.threshold;
+        Options options;
+        options.tickedDrives = c.ticked ? std::vector<int>{0} : std::vector<int>{};
+        options.patterns = {{"*.tmp", true}};
+        options.specialFolders = {false, false, false};
+        options.checkHDSpace = c.onlyScan;
+        options.spaceToCheck = c.threshold;
+        choices = scanChoicesFromOptions(options, {"c: [system]"}, choices.locations, c.timed);
         fake.volumes->setFreeBytes('c', c.freeBytes);
         sink.rows.clear();
         const ScanOutcome outcome = run();
         EXPECT_EQ(sink.rows.size(), c.searched ? 1u : 0u);
-        EXPECT_EQ(outcome.rowCount, sink.rows.size());
-        EXPECT_FALSE(outcome.stopped);
+        EXPECT_EQ(outcome.totalKilobytes, 0u);
+        EXPECT_EQ(sink.events.back(), "status Total Files: 0k");
     }
 }
 
-TEST_F(ScanRunTest, SpecialFoldersFollowTheFreeSpaceOfTheConfigurationDrive) {
+TEST_F(ScanJobTest, SpecialFoldersFollowTheFreeSpaceOfTheConfigurationDrive) {
     tree.file("Temp/t.dat");
     tree.file("d/elsewhere/c.dat");
     choices.drives.clear();
     choices.specialFolders = {true, false, true};
     choices.locations = {"Default", "Default", tree.path("d/elsewhere")};
-    choices.timed = true;
-    choices.onlyScanLowSpace = true;
+    choices.spaceLimitMegabytes = 100;
 
     fake.volumes->setFreeBytes('d', 1);  // the drive a [Locations] value points to: low
     run();
@@ -135,7 +138,7 @@ TEST_F(ScanRunTest, SpecialFoldersFollowTheFreeSpaceOfTheConfigurationDrive) {
     EXPECT_EQ(sink.rows[1].path(), tree.path("d/elsewhere/c.dat"));
 }
 
-TEST_F(ScanRunTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
+TEST_F(ScanJobTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
     for (const char* name : {"c/s0.tmp", "c/sub/s1.tmp", "c/sub/deep/s2.TMP", "c/b.bak",
                              "c/sub/b2.bak", "c/n.log", "d/d.tmp"}) {
         tree.file(name, 700);
@@ -172,7 +175,6 @@ TEST_F(ScanRunTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
     expected.push_back("status Total Files: 9k");
     EXPECT_EQ(sink.events, expected);
     EXPECT_EQ(outcome.totalKilobytes, 9u);
-    EXPECT_EQ(outcome.rowCount, 13u);
     EXPECT_EQ(sink.rows.size(), 13u);
     for (const FoundFile& row : sink.rows) {
         EXPECT_EQ(row.disposal, DeleteOption::MoveToFolder);
@@ -189,7 +191,7 @@ TEST_F(ScanRunTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
     EXPECT_EQ(rootOfC[0], rootOfC[2]);
 }
 
-TEST_F(ScanRunTest, SizeTextsAndTotals) {
+TEST_F(ScanJobTest, SizeTextsAndTotals) {
     const std::pair<std::uint64_t, const char*> sizes[] = {
         {0, "0k"}, {512, "0k"}, {513, "1k"}, {1536, "2k"}, {2560, "2k"}, {3584, "4k"}};
     for (const auto& [bytes, text] : sizes) {
@@ -204,7 +206,7 @@ TEST_F(ScanRunTest, SizeTextsAndTotals) {
     EXPECT_EQ(sink.rows.size(), 3u);
 }
 
-TEST_F(ScanRunTest, NothingTickedGivesOnlyTheZeroTotal) {
+TEST_F(ScanJobTest, NothingTickedGivesOnlyTheZeroTotal) {
     tree.file("c/a.tmp");
     tree.file("Temp/t");
     choices.drives = {{"c: [system]", false}};
@@ -222,7 +224,7 @@ TEST_F(ScanRunTest, NothingTickedGivesOnlyTheZeroTotal) {
                                                      "status Total Files: 0k"}));
 }
 
-TEST_F(ScanRunTest, AnEmptyTickedPatternTakesNothingAndIsReported) {
+TEST_F(ScanJobTest, AnEmptyTickedPatternTakesNothingAndIsReported) {
     // An empty pattern row (a settings file's "ScanFor=,1,") once meant every file of a drive.
     tree.file("c/a.tmp");
     tree.file("c/letter.odt");
@@ -261,7 +263,7 @@ TEST_F(ScanRunTest, AnEmptyTickedPatternTakesNothingAndIsReported) {
     }
 }
 
-TEST_F(ScanRunTest, LocationValuesPickTheFolder) {
+TEST_F(ScanJobTest, LocationValuesPickTheFolder) {
     fake.folders->setCurrentDirectory(tree.path("cwd"));
     struct Case {
         std::string location;
@@ -295,7 +297,7 @@ TEST_F(ScanRunTest, LocationValuesPickTheFolder) {
 
 // The temporary folder is shared: only the user's own files are listed, built-in or sent
 // elsewhere by [Locations], and another user's folder is never entered, even for files of ours.
-TEST_F(ScanRunTest, TempListsOnlyTheUsersOwnFiles) {
+TEST_F(ScanJobTest, TempListsOnlyTheUsersOwnFiles) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "files of another owner need root to make";
     constexpr uid_t kOther = 65534;
@@ -328,7 +330,7 @@ TEST_F(ScanRunTest, TempListsOnlyTheUsersOwnFiles) {
 
 // What the system keeps in the temporary folder is left, by root too, and also where [Locations]
 // sends the Temp walk: the built-in folder's exclusions hold wherever they match.
-TEST_F(ScanRunTest, TempLeavesWhatTheSystemKeepsWhereverItIs) {
+TEST_F(ScanJobTest, TempLeavesWhatTheSystemKeepsWhereverItIs) {
     for (const std::string base : {"Temp", "elsewhere"}) {
         tree.file(base + "/junk.tmp");
         tree.file(base + "/kept.tmp");
@@ -354,7 +356,7 @@ TEST_F(ScanRunTest, TempLeavesWhatTheSystemKeepsWhereverItIs) {
 
 // A special folder made of several walks: whole trees and exact names directly in a folder.
 // Each row starts at its own walk's folder, which is what a clean reaches the file from.
-TEST_F(ScanRunTest, SpecialFolderOfSeveralWalks) {
+TEST_F(ScanJobTest, SpecialFolderOfSeveralWalks) {
     tree.file("one/a.dat", 2048);
     tree.file("one/sub/b.dat");
     tree.file("two/c.dat");
@@ -383,7 +385,7 @@ TEST_F(ScanRunTest, SpecialFolderOfSeveralWalks) {
             "row " + tree.path("two/c.dat") + " 0k", "status Scanning: Cookies",
             "row " + tree.path("profile/Cookies") + " 1k",
             "row " + tree.path("profile/Cookies-journal") + " 0k", "status Total Files: 3k"}));
-    EXPECT_EQ(outcome.rowCount, 5u);
+    EXPECT_EQ(sink.rows.size(), 5u);
     const std::size_t roots[] = {tree.path("one/").size(), tree.path("one/").size(),
                                  tree.path("two/").size(), tree.path("profile/").size(),
                                  tree.path("profile/").size()};
@@ -395,7 +397,7 @@ TEST_F(ScanRunTest, SpecialFolderOfSeveralWalks) {
 
 // A starting folder that is a symbolic link (a ~/.cache moved to another disk) is searched
 // where it leads, named by its real location; links below it are still never followed.
-TEST_F(ScanRunTest, AStartingFolderThatIsALinkIsSearched) {
+TEST_F(ScanJobTest, AStartingFolderThatIsALinkIsSearched) {
     tree.file("real/r.dat");
     tree.file("real/sub/s.dat");
     tree.file("outside/o.dat");
@@ -430,7 +432,7 @@ TEST_F(ScanRunTest, AStartingFolderThatIsALinkIsSearched) {
 
 // A folder the user names may be a link of their own, but not one another user placed: the
 // run walks nothing there and says why, as the kernel's protected_symlinks rule would.
-TEST_F(ScanRunTest, ANamedFolderBehindAnotherUsersLinkIsRefused) {
+TEST_F(ScanJobTest, ANamedFolderBehindAnotherUsersLinkIsRefused) {
     KORVANE_REQUIRE_OTHER_USERS();
     tree.file("their-target/doc.tmp");
     tree.file("their-target/sub/doc.tmp");
@@ -474,7 +476,7 @@ TEST_F(ScanRunTest, ANamedFolderBehindAnotherUsersLinkIsRefused) {
 // A built-in walk's folder is reached with no link on the way when the walk starts: one that a
 // sandboxed program turns into a link after the list of walks was made, or that it reaches
 // through a link, is not walked.
-TEST_F(ScanRunTest, ABuiltInFolderTurnedIntoALinkIsNotWalked) {
+TEST_F(ScanJobTest, ABuiltInFolderTurnedIntoALinkIsNotWalked) {
     tree.file("Documents/letter.tmp");
     tree.file("Documents/Cookies");
     tree.file("Documents/cache/letter.tmp");
@@ -512,7 +514,7 @@ TEST_F(ScanRunTest, ABuiltInFolderTurnedIntoALinkIsNotWalked) {
     }
 }
 
-TEST_F(ScanRunTest, StopEndsTheRunAndDropsHeldRows) {
+TEST_F(ScanJobTest, StopEndsTheRunAndDropsHeldRows) {
     tree.file("c/a.tmp");
     tree.file("c/b.bak");
     tree.file("Temp/t");
@@ -522,7 +524,7 @@ TEST_F(ScanRunTest, StopEndsTheRunAndDropsHeldRows) {
     std::stop_source before;
     before.request_stop();
     ScanOutcome outcome = run(before.get_token());
-    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.totalKilobytes, 0u);
     EXPECT_EQ(sink.events, std::vector<std::string>{"status Total Files: 0k"});
 
     sink.events.clear();
@@ -533,7 +535,7 @@ TEST_F(ScanRunTest, StopEndsTheRunAndDropsHeldRows) {
         }
     };
     outcome = run(during.get_token());
-    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.totalKilobytes, 0u);
     EXPECT_EQ(sink.events, (std::vector<std::string>{
                                "status Scanning: *.tmp", "row " + tree.path("c/a.tmp") + " 0k",
                                "status Scanning: *.bak", "status Total Files: 0k"}));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "clean/RunningClean.h"
+#include "run/CleanJob.h"
 #include "support/FakeFileOperations.h"
 #include "support/TempTree.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using test::TempTree;
 
-class RunningCleanTest : public testing::Test {
+class CleanJobTest : public testing::Test {
 protected:
     FoundFile row(const std::shared_ptr<const std::string>& folder, const std::string& name) {
         return {folder,
@@ -41,13 +41,13 @@ protected:
     FakeFileOperations files{tree.path("trash")};
 };
 
-TEST_F(RunningCleanTest, DeletionDisposesOfAFoldersRowsOnceTheWalkHasLeftIt) {
+TEST_F(CleanJobTest, DeletionDisposesOfAFoldersRowsOnceTheWalkHasLeftIt) {
     tree.file("a/x.tmp", 2048);
     tree.file("a/y.tmp", 2048);
     tree.file("b/z.tmp", 2048);
     const auto a = folder("a");
     const auto b = folder("b");
-    RunningClean clean(DeleteOption::Delete, {}, files, {});
+    CleanJob clean(DeleteOption::Delete, {}, files, {});
 
     clean.add({row(a, "x.tmp"), row(a, "y.tmp")});
     EXPECT_TRUE(disposedPaths().empty());
@@ -60,7 +60,7 @@ TEST_F(RunningCleanTest, DeletionDisposesOfAFoldersRowsOnceTheWalkHasLeftIt) {
     EXPECT_TRUE(clean.everyFileDisposed());
 }
 
-TEST_F(RunningCleanTest, AMoveOrTheTrashWaitsForTheEndAndKeepsTheOrder) {
+TEST_F(CleanJobTest, AMoveOrTheTrashWaitsForTheEndAndKeepsTheOrder) {
     for (const DeleteOption option : {DeleteOption::Trash, DeleteOption::MoveToFolder}) {
         SCOPED_TRACE(static_cast<int>(option));
         FakeFileOperations recorded(tree.path("trash"));
@@ -72,7 +72,7 @@ TEST_F(RunningCleanTest, AMoveOrTheTrashWaitsForTheEndAndKeepsTheOrder) {
             const std::size_t slash = std::string(name).find('/');
             rows.push_back(row(folder(std::string(name).substr(0, slash)), name + slash + 1));
         }
-        RunningClean clean(option, tree.path("moved"), recorded, {});
+        CleanJob clean(option, tree.path("moved"), recorded, {});
         clean.add({rows[0], rows[1]});
         clean.add({rows[2], rows[3]});
         EXPECT_TRUE(recorded.calls().empty());
@@ -86,16 +86,16 @@ TEST_F(RunningCleanTest, AMoveOrTheTrashWaitsForTheEndAndKeepsTheOrder) {
     }
 }
 
-TEST_F(RunningCleanTest, TellsTheFilesThatStayAndCountsOnlyTheDisposed) {
+TEST_F(CleanJobTest, TellsTheFilesThatStayAndCountsOnlyTheDisposed) {
     const std::string kept = tree.file("a/kept.tmp", 2048);
     tree.file("a/gone-later.tmp", 2048);
     const auto a = folder("a");
     files.failPath(kept, "Cannot delete it: refused");
     std::vector<std::string> told;
-    RunningClean clean(DeleteOption::Delete, {}, files,
-                       [&](const FoundFile& file, const DisposalOutcome& outcome) {
-                           told.push_back(file.path() + " " + outcome.reason());
-                       });
+    CleanJob clean(DeleteOption::Delete, {}, files,
+                   [&](const FoundFile& file, const DisposalOutcome& outcome) {
+                       told.push_back(file.path() + " " + outcome.reason());
+                   });
     clean.add({row(a, "kept.tmp"), row(a, "gone-later.tmp"), row(a, "missing.tmp")});
     clean.finish();
     EXPECT_EQ(told, (std::vector<std::string>{kept + " Cannot delete it: refused",

@@ -88,10 +88,11 @@ private:
     std::unique_ptr<ScheduleWiring> schedule_;
 };
 
-/// The range check of a number text: true, after showing "Please enter a value between <low>
-/// and <high>", for an empty text or a number outside the range; false for a number within
-/// it. A text that is not a whole number throws UserError "'<text>' is not a valid integer
-/// value".
+/// Reports a number text outside the range: returns TRUE WHEN THE VALUE IS OUT OF RANGE (or
+/// empty), after showing "Please enter a value between <low> and <high>", and false for a
+/// number within it, so a caller reads `if (CheckRange(...))` as "if a problem was reported".
+/// The name is the design's own. A text that is not a whole number throws UserError
+/// "'<text>' is not a valid integer value".
 bool CheckRange(int low, int high, const QString& text, class DesktopServices& desktop);
 
 }  // namespace korvane

@@ -16,6 +16,7 @@
 #include "platform/desktop/DesktopServices.h"
 #include "schedule/RegionalTimeOfDay.h"
 #include "settings/SettingsAccess.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
 
 namespace korvane {
@@ -133,7 +134,7 @@ void ScheduleWiring::dt1Change() {
     guarded([this, time] {
         SettingsAccess settings = parts_.settings.access();
         const RegionalTimeOfDay times(parts_.regional, parts_.clock);
-        settings.writeText("Schedule", "DayParameter", times.format(timeOfDayOf(time)));
+        settings.write(keys::kDayParameter, times.format(timeOfDayOf(time)));
         setNextScanText(computeNextScanText(settings, parts_.regional, parts_.clock));
         tick_.resume();
     });

@@ -4,6 +4,7 @@
 #include "mainwindow/WindowOptions.h"
 #include "platform/Platform.h"
 #include "settings/SettingsAccess.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
 
 namespace korvane {
@@ -19,10 +20,10 @@ SettingsAccess SettingsBinding::access() const {
 QString SettingsBinding::handleFirstStart() {
     try {
         SettingsAccess settings = access();
-        if (settings.readInteger("Main", "FirstRun", 1) == 1) {
+        if (settings.read(keys::kFirstRun) == 1) {
             window_.showOnTop(true);
             window_.openHelpTopic(QStringLiteral("Getting_Started"));
-            settings.writeInteger("Main", "FirstRun", 0);
+            settings.write(keys::kFirstRun, 0);
             emit firstStarted();
         }
     } catch (const UserError& error) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
 #include "settings/WholeNumber.h"
 
@@ -22,10 +23,8 @@ public:
 }  // namespace
 
 std::array<std::string, 3> readLocations(const SettingsAccess& settings) {
-    const std::string fallback(kDefaultLocation);
-    return {settings.readText("Locations", "Temp", fallback),
-            settings.readText("Locations", "Temporary Internet", fallback),
-            settings.readText("Locations", "Cookies", fallback)};
+    return {settings.read(keys::kTempLocation), settings.read(keys::kCacheLocation),
+            settings.read(keys::kCookiesLocation)};
 }
 
 ScanChoices scanChoicesFromOptions(const Options& options,
@@ -48,7 +47,7 @@ ScanChoices scanChoicesFromOptions(const Options& options,
     if (timed && options.checkHDSpace) {
         choices.spaceLimitMegabytes = thresholdMegabytes(options.spaceToCheck);
     }
-    choices.disposal = options.deleteOption.value_or(DeleteOption::Delete);
+    choices.iconOption = options.deleteOption.value_or(DeleteOption::Delete);
     return choices;
 }
 

@@ -4,6 +4,7 @@
 #include "schedule/DateTimeFormat.h"
 #include "schedule/DateTimeReader.h"
 #include "schedule/NextScan.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
 
 namespace korvane {
@@ -29,12 +30,12 @@ DateTime nextScanMinute(std::string_view panelText, const RegionalSettings& regi
 }
 
 bool timedScansOn(const SettingsAccess& settings) {
-    return settings.readFlag("Schedule", "AutoScan", true);
+    return settings.read(keys::kAutoScan);
 }
 
 void recordTimedScan(SettingsAccess& settings, const RegionalSettings& regional,
                      const Clock& clock) {
-    settings.writeText("Schedule", "LastScan", minuteText(clock.now(), regional));
+    settings.write(keys::kLastScan, minuteText(clock.now(), regional));
 }
 
 ScheduleTick::Decision ScheduleTick::check(bool scheduleOn, std::string_view panelText,

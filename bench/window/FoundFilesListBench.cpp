@@ -48,7 +48,7 @@ std::vector<std::vector<FoundFile>> makeBatches(int rows, int perBatch) {
         file.directory = directory;
         file.name = "file" + std::to_string(i) + ".tmp";
         file.sizeBytes = static_cast<std::uint64_t>(i % 9000) * 37;
-        file.disposal = DeleteOption::Trash;
+        file.iconOption = DeleteOption::Trash;
         batches.back().push_back(std::move(file));
     }
     return batches;

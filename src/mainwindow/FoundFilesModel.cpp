@@ -46,7 +46,7 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::DecorationRole && index.column() == NameColumn) {
         // The images come in the options' order: waste bin, recycle bin, folder.
-        const int image = deleteOptionNumber(row.disposal) - 1;
+        const int image = deleteOptionNumber(row.iconOption) - 1;
         return image < images_.size() ? images_[image] : QVariant();
     }
     return {};

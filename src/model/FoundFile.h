@@ -20,8 +20,9 @@ struct FoundFile {
     std::string name;
     /// The file's size in bytes, or kSizeUnread.
     std::uint64_t sizeBytes = 0;
-    /// The disposal option selected when the row was added; the row shows its image.
-    DeleteOption disposal = DeleteOption::Delete;
+    /// The disposal option selected when the row was added: it only picks the row's icon. A
+    /// clean disposes of the row by the option selected when the clean runs.
+    DeleteOption iconOption = DeleteOption::Delete;
     /// The length of the folder the walk started in at the front of `directory`: a clean
     /// reaches the file from there, one folder at a time.
     std::uint32_t rootLength = 0;

@@ -16,14 +16,15 @@ constexpr std::uint64_t placeOf(std::size_t block, std::size_t offset) {
 }  // namespace
 
 std::uint32_t RowStore::folderOf(const std::shared_ptr<const std::string>& directory,
-                                 std::uint32_t rootLength, DeleteOption disposal) {
+                                 std::uint32_t rootLength, DeleteOption iconOption) {
     if (!folders_.empty()) {
         const Folder& last = folders_.back();
-        if (last.text == directory && last.rootLength == rootLength && last.disposal == disposal) {
+        if (last.text == directory && last.rootLength == rootLength &&
+            last.iconOption == iconOption) {
             return folderBase_ + static_cast<std::uint32_t>(folders_.size() - 1);
         }
     }
-    folders_.push_back({directory, rootLength, disposal});
+    folders_.push_back({directory, rootLength, iconOption});
     return folderBase_ + static_cast<std::uint32_t>(folders_.size() - 1);
 }
 
@@ -87,11 +88,11 @@ std::string RowStore::nameAt(std::uint64_t place) const {
 }
 
 void RowStore::add(std::size_t lane, const std::shared_ptr<const std::string>& directory,
-                   std::string_view name, std::uint64_t sizeBytes, DeleteOption disposal,
+                   std::string_view name, std::uint64_t sizeBytes, DeleteOption iconOption,
                    std::uint32_t rootLength, std::uint64_t device, std::uint64_t inode,
                    std::uint64_t changeTime) {
     lanes_[lane].push_back({sizeBytes, inode, changeTime, storeName(name),
-                            folderOf(directory, rootLength, disposal), deviceOf(device)});
+                            folderOf(directory, rootLength, iconOption), deviceOf(device)});
 }
 
 std::vector<FoundFile> RowStore::takeFront(std::size_t count, std::size_t lane) {
@@ -101,7 +102,7 @@ std::vector<FoundFile> RowStore::takeFront(std::size_t count, std::size_t lane) 
     while (taken.size() < count && !rows.empty()) {
         const Row& row = rows.front();
         const Folder& folder = folders_[row.folder - folderBase_];
-        taken.push_back({folder.text, nameAt(row.name), row.sizeBytes, folder.disposal,
+        taken.push_back({folder.text, nameAt(row.name), row.sizeBytes, folder.iconOption,
                          folder.rootLength, devices_[row.device], row.inode, row.changeTime});
         rows.pop_front();
     }

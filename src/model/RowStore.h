@@ -25,11 +25,11 @@ public:
     /// Adds a row after the others of its lane. Rows of one folder share the folder's entry
     /// when they come one after another (in any lanes) with the same folder text object.
     void add(std::size_t lane, const std::shared_ptr<const std::string>& directory,
-             std::string_view name, std::uint64_t sizeBytes, DeleteOption disposal,
+             std::string_view name, std::uint64_t sizeBytes, DeleteOption iconOption,
              std::uint32_t rootLength, std::uint64_t device, std::uint64_t inode,
              std::uint64_t changeTime);
     void add(const FoundFile& row) {
-        add(0, row.directory, row.name, row.sizeBytes, row.disposal, row.rootLength, row.device,
+        add(0, row.directory, row.name, row.sizeBytes, row.iconOption, row.rootLength, row.device,
             row.inode, row.changeTime);
     }
 
@@ -55,11 +55,11 @@ private:
     struct Folder {
         std::shared_ptr<const std::string> text;
         std::uint32_t rootLength;
-        DeleteOption disposal;
+        DeleteOption iconOption;
     };
 
     std::uint32_t folderOf(const std::shared_ptr<const std::string>& directory,
-                           std::uint32_t rootLength, DeleteOption disposal);
+                           std::uint32_t rootLength, DeleteOption iconOption);
     std::uint32_t deviceOf(std::uint64_t device);
     std::uint64_t storeName(std::string_view name);
     std::string nameAt(std::uint64_t place) const;

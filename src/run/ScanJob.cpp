@@ -81,8 +81,8 @@ StartingFolder startingFolder(const std::string& folder, const std::string& reac
 /// Turns found files into rows, hands them to the sink in batches and keeps the total.
 class RowCollector : public FinderVisitor {
 public:
-    RowCollector(ScanSink& sink, DeleteOption disposal, std::stop_token stop)
-        : sink_(sink), disposal_(disposal), stop_(std::move(stop)) {}
+    RowCollector(ScanSink& sink, DeleteOption iconOption, std::stop_token stop)
+        : sink_(sink), iconOption_(iconOption), stop_(std::move(stop)) {}
 
     /// One walk of a folder for the patterns, delivering every pattern's rows in turn after
     /// its status text ("Scanning: " and the pattern; `firstStatus` for the first). Returns
@@ -143,7 +143,7 @@ public:
             FoundFile row{directory_,
                           name,
                           static_cast<std::uint64_t>(status.st_size),
-                          disposal_,
+                          iconOption_,
                           static_cast<std::uint32_t>(start.name.size()),
                           static_cast<std::uint64_t>(status.st_dev),
                           static_cast<std::uint64_t>(status.st_ino),
@@ -164,7 +164,7 @@ public:
         const auto rootLength = static_cast<std::uint32_t>(record.rootLength);
         if (patternIndex == 0) {
             FoundFile row{directory_,   std::string(record.name),
-                          record.size,  disposal_,
+                          record.size,  iconOption_,
                           rootLength,   record.device,
                           record.inode, record.changeTime};
             count(row);
@@ -173,8 +173,8 @@ public:
                 flush();
             }
         } else {
-            held_.add(patternIndex - 1, directory_, record.name, record.size, disposal_, rootLength,
-                      record.device, record.inode, record.changeTime);
+            held_.add(patternIndex - 1, directory_, record.name, record.size, iconOption_,
+                      rootLength, record.device, record.inode, record.changeTime);
         }
         return !stopRequested();
     }
@@ -209,7 +209,7 @@ private:
     }
 
     ScanSink& sink_;
-    const DeleteOption disposal_;
+    const DeleteOption iconOption_;
     const std::stop_token stop_;
     ScanOutcome outcome_;
     std::vector<FoundFile> batch_;
@@ -343,9 +343,9 @@ bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
 }  // namespace
 
 ScanOutcome ScanFolders(const std::vector<std::string>& folders,
-                        const std::vector<std::string>& patterns, DeleteOption disposal,
+                        const std::vector<std::string>& patterns, DeleteOption iconOption,
                         ScanSink& sink, std::stop_token stop) {
-    RowCollector collector(sink, disposal, std::move(stop));
+    RowCollector collector(sink, iconOption, std::move(stop));
     std::vector<WildcardPattern> compiled;
     for (const std::string& pattern : patterns) {
         if (!pattern.empty()) {
@@ -397,7 +397,7 @@ std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const st
 
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
                     ScanSink& sink, std::stop_token stop) {
-    RowCollector collector(sink, choices.disposal, std::move(stop));
+    RowCollector collector(sink, choices.iconOption, std::move(stop));
     const Selection selection(choices, volumes);
     if (walkDrives(choices, tickedPatterns(choices, collector), selection, volumes, collector)) {
         walkSpecialFolders(choices, selection, volumes, folders, collector);

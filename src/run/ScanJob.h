@@ -49,8 +49,8 @@ struct ScanChoices {
     /// passed over (the special folders by the drive of the configuration folder). None when
     /// every ticked drive is searched: a manual run, or the condition off.
     std::optional<std::int64_t> spaceLimitMegabytes;
-    /// The disposal option whose image the rows show.
-    DeleteOption disposal = kDesignDeleteOption;
+    /// The disposal option whose icon the rows show (a clean takes the option of its own time).
+    DeleteOption iconOption = kDesignDeleteOption;
 };
 
 /// Receives what a run shows while it goes, on the thread that runs it.
@@ -89,7 +89,7 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
 /// Walks each folder once for all the patterns, in turn, with the rows, status texts and total
 /// of a run whose drives were these folders (and no special folder).
 ScanOutcome ScanFolders(const std::vector<std::string>& folders,
-                        const std::vector<std::string>& patterns, DeleteOption disposal,
+                        const std::vector<std::string>& patterns, DeleteOption iconOption,
                         ScanSink& sink, std::stop_token stop = {});
 
 /// The drive number of a one-letter text in either case (1 for "a" to 26 for "z"); 3 for any

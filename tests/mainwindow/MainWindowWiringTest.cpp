@@ -313,7 +313,7 @@ void MainWindowWiringTest::scanNowListsRowsAndRefusesCommandsWhileItRuns() {
     names.sort();
     QCOMPARE(names, (QStringList{"a.tmp", "b.tmp", "t.dat"}));
     QCOMPARE(window_->stat1()->panelText(2), QString("Total Files: 5k"));
-    QCOMPARE(window_->mainPage()->foundFiles()->file(0).disposal, DeleteOption::MoveToFolder);
+    QCOMPARE(window_->mainPage()->foundFiles()->file(0).iconOption, DeleteOption::MoveToFolder);
     QVERIFY(window_->Button1()->isEnabled());
     QVERIFY(window_->optionsPage()->optNormDel()->isEnabled());
     QVERIFY(window_->cursor().shape() != Qt::WaitCursor);

@@ -15,7 +15,7 @@ namespace {
 
 bool sameRow(const FoundFile& a, const FoundFile& b) {
     return *a.directory == *b.directory && a.name == b.name && a.sizeBytes == b.sizeBytes &&
-           a.disposal == b.disposal && a.rootLength == b.rootLength && a.device == b.device &&
+           a.iconOption == b.iconOption && a.rootLength == b.rootLength && a.device == b.device &&
            a.inode == b.inode && a.changeTime == b.changeTime;
 }
 
@@ -78,7 +78,7 @@ TEST(RowStoreTest, LanesKeepTheirOwnOrderAndShareFoldersAndNames) {
                 FoundFile row{
                     folder,  "n" + std::to_string(i), random(), DeleteOption::Trash, 0, 9, random(),
                     random()};
-                store.add(lane, row.directory, row.name, row.sizeBytes, row.disposal,
+                store.add(lane, row.directory, row.name, row.sizeBytes, row.iconOption,
                           row.rootLength, row.device, row.inode, row.changeTime);
                 expected[lane].push_back(std::move(row));
             }

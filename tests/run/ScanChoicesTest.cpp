@@ -32,7 +32,7 @@ TEST(ScanChoicesTest, ReadsTheChoicesAsTheFileStoresThem) {
     EXPECT_EQ(manual.specialFolders, (std::array<bool, 3>{true, false, true}));
     EXPECT_EQ(manual.locations, (std::array<std::string, 3>{"", "Default", "/x"}));
     EXPECT_FALSE(manual.spaceLimitMegabytes);
-    EXPECT_EQ(manual.disposal, DeleteOption::MoveToFolder);
+    EXPECT_EQ(manual.iconOption, DeleteOption::MoveToFolder);
 
     const ScanChoices timed = readScanChoices(settings, volumes, true);
     EXPECT_EQ(timed.spaceLimitMegabytes, 32);

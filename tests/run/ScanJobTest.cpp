@@ -152,7 +152,7 @@ TEST_F(ScanJobTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
     choices.patterns = {{"*.tmp", true}, {"*.log", false}, {"*.bak", true}, {"s*", true}};
     choices.specialFolders = {true, true, true};
     choices.locations = {"Default", tree.path("mycache"), "Default"};
-    choices.disposal = DeleteOption::MoveToFolder;
+    choices.iconOption = DeleteOption::MoveToFolder;
 
     const ScanOutcome outcome = run();
 
@@ -177,7 +177,7 @@ TEST_F(ScanJobTest, RowsComeAsOneWalkPerPatternWouldGiveThem) {
     EXPECT_EQ(outcome.totalKilobytes, 9u);
     EXPECT_EQ(sink.rows.size(), 13u);
     for (const FoundFile& row : sink.rows) {
-        EXPECT_EQ(row.disposal, DeleteOption::MoveToFolder);
+        EXPECT_EQ(row.iconOption, DeleteOption::MoveToFolder);
     }
     // The rows of one folder share their directory text, whichever pattern found them.
     std::vector<const std::string*> rootOfC;

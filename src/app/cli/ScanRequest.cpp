@@ -35,7 +35,7 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
             }
         }
         outcome =
-            ScanFolders(request.directories, patterns, choices.disposal, sink, std::move(stop));
+            ScanFolders(request.directories, patterns, choices.iconOption, sink, std::move(stop));
     }
     // A warning names folders, which may hold any byte: one line each, as a terminal shows it.
     for (const std::string& warning : outcome.warnings) {

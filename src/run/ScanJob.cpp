@@ -15,6 +15,7 @@
 
 #include "model/RowStore.h"
 #include "posix/ChangeTime.h"
+#include "posix/PathText.h"
 #include "posix/TrustedPaths.h"
 #include "posix/UniqueFd.h"
 #include "run/RowBatches.h"
@@ -55,10 +56,7 @@ StartingFolder startingFolder(const std::string& folder, const std::string& reac
     if (!reachedWithoutLinks.empty()) {
         return {folder, openFolderWithoutLinks(reachedWithoutLinks, error)};
     }
-    std::string trimmed = folder;
-    while (trimmed.size() > 1 && trimmed.back() == '/') {
-        trimmed.pop_back();
-    }
+    const std::string trimmed = withoutTrailingSlashes(folder);
     std::string why;
     std::string resolved = resolveTrustedPath(trimmed, error, &why);
     if (resolved.empty()) {

@@ -301,49 +301,13 @@ TEST_F(LinuxFileOperationsTest, AFailedCopyAcrossFilesystemsLeavesNoTraceButTheS
     EXPECT_EQ(entriesIn(volume), 1u);
 }
 
-// A child process that holds the file open until it is killed.
-class FileHolder {
-public:
-    explicit FileHolder(const std::string& path) {
-        int ready[2];
-        if (pipe(ready) != 0) {
-            return;
-        }
-        child_ = fork();
-        if (child_ == 0) {
-            prctl(PR_SET_NAME, "holder", 0, 0, 0);
-            const int fd = open(path.c_str(), O_RDONLY);
-            (void)!write(ready[1], fd >= 0 ? "y" : "n", 1);
-            pause();
-            _exit(0);
-        }
-        close(ready[1]);
-        char answer = 'n';
-        held_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
-        close(ready[0]);
-    }
-    ~FileHolder() {
-        if (child_ > 0) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-    }
-    FileHolder(const FileHolder&) = delete;
-    FileHolder& operator=(const FileHolder&) = delete;
-
-    bool held() const { return held_; }
-    pid_t id() const { return child_; }
-
-private:
-    pid_t child_ = -1;
-    bool held_ = false;
-};
-
 TEST_F(LinuxFileOperationsTest, AFileHeldOpenByAnotherProcessStays) {
     const std::string file = scratch.fileWithText("in use.tmp", "busy");
     const std::string free = scratch.fileWithText("free.tmp", "idle");
-    const FileHolder holder(file);
-    ASSERT_TRUE(holder.held());
+    const test::HoldingChild holder([&] {
+        return prctl(PR_SET_NAME, "holder", 0, 0, 0) == 0 && open(file.c_str(), O_RDONLY) >= 0;
+    });
+    ASSERT_TRUE(holder.ready());
 
     for (const DeleteOption option :
          {DeleteOption::Delete, DeleteOption::Trash, DeleteOption::MoveToFolder}) {

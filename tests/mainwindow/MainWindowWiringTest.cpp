@@ -75,6 +75,7 @@ private slots:
     void mouseChangesSaveAndOtherChangesWait();
     void spinnerPressSavesTwiceAndShowsTheNewTime();
     void scanNowListsRowsAndRefusesCommandsWhileItRuns();
+    void anEmptyTickedPatternIsSkippedAndSaid();
     void cleanSelectedKeepsUnselectedAndFailedRows();
     void cleanSelectedTakesRowsOffAsItGoes();
     void cleanAllSendsEveryRowToTheTrash();
@@ -172,6 +173,20 @@ void MainWindowWiringTest::scanTwoTmpFiles() {
         "[Scan]\nScanFor=*.tmp,1,*.txt,0,\nCheck1=0\nCheck2=0\nCheck3=0\n");
     window_->Button1()->click();
     waitForRuns(1);
+}
+
+// A ticked empty row of a hand-edited settings file once listed every file of the drive.
+void MainWindowWiringTest::anEmptyTickedPatternIsSkippedAndSaid() {
+    writeText(drivePath("a.tmp"), QByteArray(10, 'a'));
+    writeText(drivePath("letter.odt"), QByteArray(10, 'l'));
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=1\n"
+        "[Scan]\nScanFor=,1,*.tmp,1,\nCheck1=0\nCheck2=0\nCheck3=0\n");
+    window_->Button1()->click();
+    waitForRuns(1);
+    QCOMPARE(rowNames(), QStringList{"a.tmp"});
+    QCOMPARE(desktop_.errorTexts.size(), 1);
+    QVERIFY(desktop_.errorTexts.front().contains("empty pattern was skipped"));
 }
 
 void MainWindowWiringTest::exampleFileLoadsIntoTheControlsAndSavesBack() {

@@ -17,6 +17,25 @@
 namespace korvane {
 namespace {
 
+// A string value as the desktop entry format wants it: a backslash doubled, a line break, a
+// carriage return and a tab as \n, \r and \t.
+std::string stringValue(std::string_view text) {
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\')
+            value += "\\\\";
+        else if (c == '\n')
+            value += "\\n";
+        else if (c == '\r')
+            value += "\\r";
+        else if (c == '\t')
+            value += "\\t";
+        else
+            value += c;
+    }
+    return value;
+}
+
 // An Exec argument as the desktop entry format wants it: quoted when it holds a reserved
 // character, with ", `, $ and \ escaped inside the quotes; then "%" doubled, and the escapes
 // of a string value applied on top (a backslash doubled, a line break as \n).
@@ -34,22 +53,13 @@ std::string execArgument(std::string_view argument) {
         }
         quoted += '"';
     }
-    std::string value;
+    std::string doubled;
     for (const char c : quoted) {
+        doubled += c;
         if (c == '%')
-            value += "%%";
-        else if (c == '\\')
-            value += "\\\\";
-        else if (c == '\n')
-            value += "\\n";
-        else if (c == '\r')
-            value += "\\r";
-        else if (c == '\t')
-            value += "\\t";
-        else
-            value += c;
+            doubled += '%';
     }
-    return value;
+    return stringValue(doubled);
 }
 
 [[noreturn]] void fail(const std::string& what, int error) {
@@ -69,6 +79,11 @@ std::string autostartEntryText(const std::string& program) {
            "Comment=Starts Korvane in the notification area, so its schedule runs\n"
            "Exec=" +
            execArgument(program) +
+           "\n"
+           // Without the program (removed with its package) the session skips the entry
+           // rather than fail to start it at every log-in.
+           "TryExec=" +
+           stringValue(program) +
            "\n"
            "Icon=" KORVANE_APP_ID
            "\n"

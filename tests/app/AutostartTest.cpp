@@ -25,25 +25,33 @@ private slots:
 void AutostartTest::execLineQuotesThePath_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
+    QTest::addColumn<QString>("tryExec");
 
     QTest::newRow("plain") << "/usr/bin/korvane"
-                           << "Exec=/usr/bin/korvane";
+                           << "Exec=/usr/bin/korvane"
+                           << "TryExec=/usr/bin/korvane";
     QTest::newRow("blank") << "/opt/my apps/korvane"
-                           << "Exec=\"/opt/my apps/korvane\"";
+                           << "Exec=\"/opt/my apps/korvane\""
+                           << "TryExec=/opt/my apps/korvane";
     QTest::newRow("quote and dollar") << "/home/a\"b/$x/korvane"
-                                      << "Exec=\"/home/a\\\\\"b/\\\\$x/korvane\"";
+                                      << "Exec=\"/home/a\\\\\"b/\\\\$x/korvane\""
+                                      << "TryExec=/home/a\"b/$x/korvane";
     QTest::newRow("backslash") << "/a\\b/korvane"
-                               << "Exec=\"/a\\\\\\\\b/korvane\"";
+                               << "Exec=\"/a\\\\\\\\b/korvane\""
+                               << "TryExec=/a\\\\b/korvane";
     QTest::newRow("percent") << "/a%b/korvane"
-                             << "Exec=/a%%b/korvane";
+                             << "Exec=/a%%b/korvane"
+                             << "TryExec=/a%b/korvane";
 }
 
 void AutostartTest::execLineQuotesThePath() {
     QFETCH(QString, program);
     QFETCH(QString, exec);
+    QFETCH(QString, tryExec);
     const QString text = QString::fromStdString(autostartEntryText(program.toStdString()));
     QVERIFY(text.startsWith("[Desktop Entry]\n"));
     QVERIFY2(text.split('\n').contains(exec), qPrintable(text));
+    QVERIFY2(text.split('\n').contains(tryExec), qPrintable(text));
     QVERIFY(text.contains("\nType=Application\n"));
     QVERIFY(text.contains("\nIcon=" KORVANE_APP_ID "\n"));
     QVERIFY(!text.contains("Hidden"));

@@ -21,6 +21,7 @@ start_korvane
 wait_until 15 window_shown "Vantrel Korvane" || fail "the first start showed no window"
 wait_until 10 test -s "$ENTRY" || fail "the first start wrote no autostart entry"
 grep -qxF "Exec=$KORVANE" "$ENTRY" || fail "the entry does not start $KORVANE: $(cat "$ENTRY")"
+grep -qxF "TryExec=$KORVANE" "$ENTRY" || fail "the entry does not name $KORVANE for TryExec: $(cat "$ENTRY")"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$ENTRY" || fail "the autostart entry is not a valid desktop entry"
 fi

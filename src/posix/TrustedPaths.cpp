@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "posix/Locations.h"
+#include "posix/PathText.h"
 
 namespace korvane {
 namespace {
@@ -167,6 +168,27 @@ std::string resolveTrustedPath(const std::string& path, int& error, std::string*
         }
     }
     return resolved;
+}
+
+std::string resolveTrustedFolderToMake(const std::string& path, int& error, std::string* why) {
+    const std::string resolved = resolveTrustedPath(path, error, why);
+    if (!resolved.empty() || error != ENOENT) {
+        return resolved;
+    }
+    const std::string trimmed = withoutTrailingSlashes(path);
+    const std::size_t slash = trimmed.rfind('/');
+    const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        return {};
+    }
+    const std::string parent = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : trimmed.substr(0, slash);
+    const std::string resolvedParent = resolveTrustedFolderToMake(parent, error, why);
+    if (resolvedParent.empty()) {
+        return {};
+    }
+    return resolvedParent == "/" ? "/" + name : resolvedParent + "/" + name;
 }
 
 UniqueFd openFolderWithoutLinks(const std::string& path, int& error, int flags) {

@@ -20,6 +20,11 @@ namespace korvane {
 /// failed (ENOENT, ENOTDIR, EACCES...).
 std::string resolveTrustedPath(const std::string& path, int& error, std::string* why = nullptr);
 
+/// resolveTrustedPath for a folder that may not exist yet: the existing part resolved as there,
+/// the missing rest appended as given, for makeFolderWithoutLinks to make.
+std::string resolveTrustedFolderToMake(const std::string& path, int& error,
+                                       std::string* why = nullptr);
+
 /// Opens the folder of an absolute path without following any link on the way and without
 /// resolving "..": -1 with `error` set (ELOOP or ENOTDIR where a link stands, EINVAL for a
 /// relative path or a ".." component) otherwise. `flags` are added to

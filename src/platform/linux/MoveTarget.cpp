@@ -12,7 +12,6 @@
 
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/SparseCopy.h"
-#include "posix/PathText.h"
 #include "posix/RandomName.h"
 #include "posix/TrustedPaths.h"
 
@@ -23,29 +22,6 @@ constexpr std::size_t kMaxNameBytes = 255;
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The configured path with the links of its existing part resolved, following only the
-// user's and root's, and the missing rest appended for makeFolderWithoutLinks to make.
-std::string resolveFolderPath(const std::string& path, int& error, std::string& why) {
-    const std::string resolved = resolveTrustedPath(path, error, &why);
-    if (!resolved.empty() || error != ENOENT) {
-        return resolved;
-    }
-    const std::string trimmed = withoutTrailingSlashes(path);
-    const std::size_t slash = trimmed.rfind('/');
-    const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-        return {};
-    }
-    const std::string parent = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : trimmed.substr(0, slash);
-    const std::string resolvedParent = resolveFolderPath(parent, error, why);
-    if (resolvedParent.empty()) {
-        return {};
-    }
-    return resolvedParent == "/" ? "/" + name : resolvedParent + "/" + name;
 }
 
 std::string modeText(mode_t mode) {
@@ -187,7 +163,7 @@ std::string MoveTarget::open() {
     }
     int error = 0;
     std::string why;
-    const std::string path = resolveFolderPath(folder_, error, why);
+    const std::string path = resolveTrustedFolderToMake(folder_, error, &why);
     if (path.empty()) {
         return failure(!why.empty() ? why : "the folder cannot be created: " + systemError(error))
             .reason();

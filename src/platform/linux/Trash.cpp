@@ -15,7 +15,6 @@
 
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/TrashInfo.h"
-#include "posix/MakeFolders.h"
 #include "posix/RandomName.h"
 #include "posix/TrustedPaths.h"
 #include "posix/WriteAll.h"
@@ -199,21 +198,18 @@ Outcome Trash::openHomeTrash() {
     // Whoever may write in the trash, or put a link on the way to it, decides where trashed
     // files end up: the user's own links and root's are followed, the folder must be the
     // user's and closed to group and others.
-    if (const int error = makeFolders(homePath_, 0700); error != 0) {
-        return Outcome::failure("the Trash folder " + homePath_ +
-                                " cannot be created: " + systemError(error));
-    }
+    // Missing folders are made on the resolved path, so none is made through another's link.
     int error = 0;
     std::string why;
-    const std::string real = resolveTrustedPath(homePath_, error, &why);
+    const std::string real = resolveTrustedFolderToMake(homePath_, error, &why);
     if (real.empty()) {
         return Outcome::failure("the Trash folder " + homePath_ +
                                 " cannot be used: " + (why.empty() ? systemError(error) : why));
     }
-    UniqueFd trash = openFolderWithoutLinks(real, error);
+    UniqueFd trash = makeFolderWithoutLinks(real, 0700, error);
     if (!trash.valid()) {
         return Outcome::failure("the Trash folder " + homePath_ +
-                                " cannot be opened: " + systemError(error));
+                                " cannot be created: " + systemError(error));
     }
     struct stat status {};
     if (fstat(trash.get(), &status) != 0 || status.st_uid != geteuid() ||

@@ -293,12 +293,13 @@ bool walkDrives(const ScanChoices& choices, const std::vector<WildcardPattern>& 
 
 /// How a special folder's walks go: the temporary folder is shared by every user and service,
 /// so only the user's own files are listed there and other users' folders are never entered.
-FinderOptions specialFolderOptions(SpecialFolder folder, const Folders& folders) {
+FinderOptions specialFolderOptions(SpecialFolder folder,
+                                   const std::vector<SpecialFolderWalk>& builtInWalks) {
     FinderOptions options;
     if (folder == SpecialFolder::Temp) {
         options.owner = static_cast<std::uint32_t>(::geteuid());
         // What the system keeps is left wherever [Locations] points: its paths are absolute.
-        for (const SpecialFolderWalk& builtIn : folders.builtInWalks(folder)) {
+        for (const SpecialFolderWalk& builtIn : builtInWalks) {
             options.excluded.insert(options.excluded.end(), builtIn.excluded.begin(),
                                     builtIn.excluded.end());
         }
@@ -320,10 +321,17 @@ bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
             continue;
         }
         const SpecialFolder folder = kSpecialFolders[index];
-        const FinderOptions options = specialFolderOptions(folder, folders);
+        const std::string& location = choices.locations[index];
+        // The built-in walks are found once: finding them reads the browsers' profiles and the
+        // system's temporary-files configuration.
+        const bool builtInNeeded = location == kDefaultLocation || folder == SpecialFolder::Temp;
+        const std::vector<SpecialFolderWalk> builtIn =
+            builtInNeeded ? folders.builtInWalks(folder) : std::vector<SpecialFolderWalk>{};
+        const FinderOptions options = specialFolderOptions(folder, builtIn);
         collector.status(statusTextOf(folder));
-        for (const SpecialFolderWalk& walk :
-             specialFolderWalks(folder, choices.locations[index], folders)) {
+        for (const SpecialFolderWalk& walk : location == kDefaultLocation
+                                                 ? builtIn
+                                                 : specialFolderWalks(folder, location, folders)) {
             const bool goOn =
                 !collector.stopRequested() &&
                 (walk.exactNames.empty()

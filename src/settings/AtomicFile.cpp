@@ -38,6 +38,10 @@ bool isTemporaryName(std::string_view name, std::string_view fileName) {
     return true;
 }
 
+FileStamp stampOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
 void syncFolder(const std::filesystem::path& folder) {
     const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The new file is already in place; a folder that cannot be synced changes nothing.
@@ -112,10 +116,12 @@ FileContents readFileContents(const std::string& path) {
         return contents;
     }
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > kMaxReadBytes) {
         contents.status = FileContents::Status::Unreadable;
         return contents;
     }
+    contents.text.reserve(static_cast<std::size_t>(status.st_size));
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
@@ -129,9 +135,30 @@ FileContents readFileContents(const std::string& path) {
         if (count == 0)
             break;
         contents.text.append(buffer.data(), static_cast<std::size_t>(count));
+        // A file that grows past the bound while it is read is refused as a large one is.
+        if (contents.text.size() > static_cast<std::size_t>(kMaxReadBytes)) {
+            contents.status = FileContents::Status::Unreadable;
+            contents.text.clear();
+            return contents;
+        }
     }
     contents.status = FileContents::Status::Read;
+    contents.stamp = stampOf(status);
     return contents;
+}
+
+bool FileStamp::operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
+std::optional<FileStamp> fileStampOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return stampOf(status);
 }
 
 bool makeParentFolders(const std::string& path) {

@@ -3,6 +3,9 @@
 // written piece by piece (a saved list) replaces whatever was at its name.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +14,35 @@
 
 namespace korvane {
 
+/// What tells one state of a file from another without reading it: a file replaced has a new
+/// inode, one written in place a new size or change time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+
+    bool operator==(const FileStamp& other) const;
+};
+
+/// The stamp of the file at `path` (links followed, as a read follows them); none when it
+/// cannot be read.
+std::optional<FileStamp> fileStampOf(const std::string& path);
+
 struct FileContents {
     enum class Status { Read, Missing, Unreadable };
     Status status = Status::Missing;
     std::string text;  ///< the bytes read; empty unless Read
+    FileStamp stamp;   ///< the file's stamp before it was read, when Read
 };
 
+/// The largest file readFileContents reads. The settings file holds a few kilobytes; a larger
+/// one is not the program's, and reading it would hold every start and every scan up.
+inline constexpr off_t kMaxReadBytes = 16 * 1024 * 1024;
+
 /// Reads the whole file. A missing file (or folder) is Missing; anything else that cannot be
-/// read, a folder or a device included, is Unreadable.
+/// read, a folder, a device or a file larger than kMaxReadBytes included, is Unreadable.
 FileContents readFileContents(const std::string& path);
 
 /// Creates the folder of `path` and its parents (0700) when missing; true when it is a folder.

@@ -1,5 +1,6 @@
-// The access object of the settings file. Nothing is cached between operations: another
-// process may have changed the file, so each read and each change starts from the disk.
+// The access object of the settings file. Another process may change the file at any time,
+// so each read looks at the disk: it reads and parses the file again whenever its stamp
+// changed, and each change starts from the file as it is under the lock.
 #include "settings/SettingsAccess.h"
 
 #include <utility>
@@ -20,8 +21,22 @@ std::optional<std::string> SettingsAccess::lookUp(std::string_view section, std:
     };
     if (batch_)
         return read(*batch_);
-    // A file that cannot be read gives the defaults, as a missing one does.
-    return read(IniDocument::parse(readFileContents(filePath_).text));
+    return read(current());
+}
+
+const IniDocument& SettingsAccess::current() const {
+    static const IniDocument kNoFile;
+    const std::optional<FileStamp> stamp = fileStampOf(filePath_);
+    if (stamp && lastReading_ && lastReading_->stamp == *stamp)
+        return lastReading_->document;
+    FileContents contents = readFileContents(filePath_);
+    if (contents.status != FileContents::Status::Read) {
+        // A file that cannot be read gives the defaults, as a missing one does.
+        lastReading_.reset();
+        return kNoFile;
+    }
+    lastReading_ = Reading{contents.stamp, IniDocument::parse(contents.text)};
+    return lastReading_->document;
 }
 
 std::string SettingsAccess::readText(std::string_view section, std::string_view key,

@@ -1,6 +1,7 @@
 // The access object of the settings file: reads, writes and removes single keys. Outside a
-// batch every operation reads the file afresh and every change replaces it atomically, holding
-// the file's lock from its read to its replacement.
+// batch every read sees the file as it is on disk (parsed once for as long as it stays the
+// same) and every change replaces it atomically, holding the file's lock from its read to its
+// replacement. One object serves one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/AtomicFile.h"
 #include "settings/IniDocument.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsLock.h"
@@ -91,6 +93,9 @@ public:
 private:
     std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                       bool whole = false) const;
+    /// The file's text as it is now, parsed: the last reading while the file's stamp is the
+    /// one it had then; empty when the file is missing or unreadable.
+    const IniDocument& current() const;
     /// Creates the file's folder and takes the file's lock; nothing when either fails.
     std::optional<SettingsLock> lockForChange() const;
     void replaceFile(const IniDocument& document, bool reportFailure) const;
@@ -102,6 +107,14 @@ private:
     bool batchChanged_ = false;     ///< whether the batch changed the text at all
     bool batchUnreadable_ = false;  ///< the file existed but could not be read: refuse to write
     std::optional<SettingsLock> batchLock_;  ///< held from beginBatch to commitBatch
+
+    struct Reading {
+        FileStamp stamp;
+        IniDocument document;
+    };
+    /// The last reading outside a batch: a load reads some thirty keys, and a file read and
+    /// parsed once serves them all.
+    mutable std::optional<Reading> lastReading_;
 };
 
 }  // namespace korvane

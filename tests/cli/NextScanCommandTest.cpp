@@ -79,7 +79,7 @@ TEST_F(NextScanCommandTest, ReaderErrorGoesToStandardError) {
     const test::ProgramResult result = run();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "'last Tuesday' is not a valid date and time\n");
+    EXPECT_EQ(result.err, "korvane-cli: 'last Tuesday' is not a valid date and time\n");
     EXPECT_EQ(lastScan(), "last Tuesday");
 }
 

@@ -1,5 +1,6 @@
 // The access object on real files: value forms, fresh reads, batches, atomic replacement and
 // writes that fail without harming the old file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +104,31 @@ TEST_F(SettingsAccessTest, EveryOperationReadsTheFileAfresh) {
     EXPECT_EQ(settings.readText("S", "K", ""), "theirs");
     settings.writeFlag("S", "F", true);
     EXPECT_EQ(korvane::test::readFileText(file_), "; edited by hand\n[S]\nK=theirs\nF=1\n");
+}
+
+TEST_F(SettingsAccessTest, AnEditInPlaceOfTheSameSizeIsSeenByTheNextRead) {
+    // Reads share one parsing of the file while it stays the same; an edit that keeps the
+    // file's inode and size still shows in its times.
+    korvane::test::writeFileText(file_, "[S]\nK=1\n");
+    SettingsAccess settings(file_.string());
+    EXPECT_EQ(settings.readText("S", "K", ""), "1");
+    {
+        std::fstream file(file_, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(6);
+        file << '2';
+    }
+    const struct timespec times[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file_.c_str(), times, 0), 0);
+    EXPECT_EQ(settings.readText("S", "K", ""), "2");
+}
+
+TEST_F(SettingsAccessTest, AFileLargerThanTheBoundIsRefusedAsAnUnreadableOneIs) {
+    const std::string text = "[S]\nK=1\n" + std::string(kMaxReadBytes, ';') + "\n";
+    korvane::test::writeFileText(file_, text);
+    SettingsAccess settings(file_.string());
+    EXPECT_EQ(settings.readText("S", "K", "default"), "default");
+    EXPECT_THROW(settings.writeText("S", "K", "2"), UserError);
+    EXPECT_EQ(fs::file_size(file_), text.size());
 }
 
 TEST_F(SettingsAccessTest, ReplacementKeepsPermissionsAndLeavesNoTemporaryFile) {

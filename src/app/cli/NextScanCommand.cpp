@@ -26,7 +26,7 @@ int runNextScan(const Context& context) {
         }
         context.out << "\n";
     } catch (const UserError& error) {
-        context.err << error.what() << "\n";
+        context.err << "korvane-cli: " << error.what() << "\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -6,10 +6,18 @@
 
 namespace korvane {
 
-CleanJob::CleanJob(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told)
-    : option_(option), folder_(std::move(folder)), files_(files), told_(std::move(told)) {}
+CleanJob::CleanJob(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told,
+                   std::stop_token stop)
+    : option_(option),
+      folder_(std::move(folder)),
+      files_(files),
+      told_(std::move(told)),
+      stop_(std::move(stop)) {}
 
 void CleanJob::add(std::vector<FoundFile>&& rows) {
+    if (stop_.stop_requested()) {
+        return;
+    }
     if (option_ != DeleteOption::Delete) {
         for (const FoundFile& row : rows) {
             kept_.add(row);
@@ -28,6 +36,10 @@ void CleanJob::add(std::vector<FoundFile>&& rows) {
 void CleanJob::disposeOfKept() {
     while (!kept_.empty()) {
         for (FoundFile& row : kept_.takeFront(kRowBatch)) {
+            if (stop_.stop_requested()) {
+                kept_.clear();
+                return;
+            }
             dispose(row);
         }
     }

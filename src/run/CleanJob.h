@@ -28,8 +28,10 @@ public:
     /// Told what became of each file, in list order.
     using OutcomeSink = std::function<void(const FoundFile& row, const DisposalOutcome& outcome)>;
 
-    /// A clean by `option`; `folder` is the target of MoveToFolder.
-    CleanJob(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told = {});
+    /// A clean by `option`; `folder` is the target of MoveToFolder. After a stop request no
+    /// further file is disposed of: the one at hand is finished, the rows waiting stay untold.
+    CleanJob(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told = {},
+             std::stop_token stop = {});
 
     /// The next rows of a running scan's list.
     void add(std::vector<FoundFile>&& rows);
@@ -55,6 +57,7 @@ private:
     const std::string folder_;
     FileOperations& files_;
     const OutcomeSink told_;
+    const std::stop_token stop_;
     std::unique_ptr<DisposalSession> session_;
     // The rows waiting, kept compactly: for deletion those of the last folder, which the walk
     // may still be reading (its folder text is `lastFolder_`); for a move or the Trash all.

@@ -22,6 +22,7 @@
 #include "model/RowStore.h"
 #include "platform/Platform.h"
 #include "posix/DescriptorReadBuffer.h"
+#include "posix/SignalStop.h"
 #include "posix/UniqueFd.h"
 #include "run/RowBatches.h"
 #include "run/ScanJob.h"
@@ -85,8 +86,11 @@ RowStore readList(const std::string& path) {
 }  // namespace
 
 int runClean(const Context& context, const CleanCommandOptions& options) {
+    // Before the scan starts its threads, so that they leave the signals to the watcher.
+    const SignalStop signals;
     try {
-        RowPrinter printer(context.out, options.format);
+        RowPrinter printer(context.out, options.format,
+                           options.dryRun ? RowFlush::InChunks : RowFlush::EachRow);
         Platform platform = createSystemPlatform();
         std::optional<CleaningSink> sink;
         if (options.dryRun) {
@@ -96,17 +100,22 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
                 options.folder.empty() ? platform.folders->movedFilesFolder() : options.folder;
             sink.emplace(printer, options.format != RowFormat::Text, context.err,
                          readDeleteOption(SettingsAccess(context.settingsFile)), std::move(folder),
-                         *platform.files);
+                         *platform.files, signals.token());
         }
         if (options.fromList.empty()) {
-            runScanRequest(context, options.scan, *sink);
+            runScanRequest(context, options.scan, *sink, signals.token());
         } else {
             RowStore rows = readList(options.fromList);
-            while (!rows.empty()) {
+            while (!rows.empty() && !signals.token().stop_requested()) {
                 sink->rowsFound(rows.takeFront(kRowBatch));
             }
         }
         const bool everyFileDisposed = sink->finish();
+        if (const int signal = signals.signal(); signal != 0) {
+            context.err << "korvane-cli: " << strsignal(signal)
+                        << ": stopped after the file at hand; the files not reached stay\n";
+            return kExitSignalBase + signal;
+        }
         if (!options.fromList.empty() && sink->everyFileGone()) {
             // Nothing at any row's place: most likely a list of files cleaned before, or one
             // whose folders lead elsewhere now. A script must not take that for a clean.

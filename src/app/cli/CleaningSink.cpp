@@ -10,7 +10,8 @@ namespace korvane::cli {
 CleaningSink::CleaningSink(RowPrinter& printer) : printer_(printer) {}
 
 CleaningSink::CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream& err,
-                           DeleteOption option, std::string folder, FileOperations& files)
+                           DeleteOption option, std::string folder, FileOperations& files,
+                           std::stop_token stop)
     : printer_(printer) {
     clean_.emplace(
         option, std::move(folder), files,
@@ -24,7 +25,8 @@ CleaningSink::CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream
             } else if (!outcome.rowLeaves()) {
                 err << escapeText(row.path()) << "\t" << outcome.reason() << "\n";
             }
-        });
+        },
+        std::move(stop));
 }
 
 void CleaningSink::rowsFound(std::vector<FoundFile>&& rows) {

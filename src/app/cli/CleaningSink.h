@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ public:
     explicit CleaningSink(RowPrinter& printer);
     /// A clean by `option` (`folder` for a move): the rows of the files disposed of are
     /// printed when `printDisposed`, the files that stay go to `err` with the reason.
+    /// After a stop request the file at hand is finished and no further one is disposed of.
     CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream& err, DeleteOption option,
-                 std::string folder, FileOperations& files);
+                 std::string folder, FileOperations& files, std::stop_token stop = {});
 
     void status(const std::string&) override {}
     void rowsFound(std::vector<FoundFile>&& rows) override;

@@ -13,7 +13,8 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-RowPrinter::RowPrinter(std::ostream& out, RowFormat format) : out_(out), format_(format) {
+RowPrinter::RowPrinter(std::ostream& out, RowFormat format, RowFlush flush)
+    : out_(out), format_(format), flush_(flush) {
     buffer_.reserve(kChunk + 4096);
 }
 
@@ -54,7 +55,10 @@ void RowPrinter::print(const FoundFile& row) {
     }
     ++files_;
     bytes_ += row.sizeBytes;
-    if (buffer_.size() >= kChunk) {
+    if (flush_ == RowFlush::EachRow) {
+        flush();
+        out_.flush();
+    } else if (buffer_.size() >= kChunk) {
         flush();
     }
 }

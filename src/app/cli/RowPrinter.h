@@ -17,10 +17,17 @@ enum class RowFormat {
     Nul,   ///< each row's path followed by a NUL byte, exactly as it is; no total
 };
 
-/// Prints rows in one form, written out in large chunks.
+/// When the rows printed are written out.
+enum class RowFlush {
+    InChunks,  ///< in large chunks: a scan's rows, many per second
+    EachRow,   ///< each as it is printed: a clean's record of what it did, which a clean that
+               ///< is killed must leave whole up to its last file
+};
+
+/// Prints rows in one form.
 class RowPrinter {
 public:
-    RowPrinter(std::ostream& out, RowFormat format);
+    RowPrinter(std::ostream& out, RowFormat format, RowFlush flush = RowFlush::InChunks);
     ~RowPrinter();
     RowPrinter(const RowPrinter&) = delete;
     RowPrinter& operator=(const RowPrinter&) = delete;
@@ -35,6 +42,7 @@ public:
 private:
     std::ostream& out_;
     RowFormat format_;
+    RowFlush flush_;
     std::string buffer_;
     /// The folder text last escaped; holding it keeps its address from being reused.
     std::shared_ptr<const std::string> escapedFolderOf_;

@@ -12,6 +12,7 @@
 #include "app/cli/ScanRequest.h"
 #include "clean/FoundFileList.h"
 #include "posix/Locations.h"
+#include "posix/SignalStop.h"
 #include "settings/AtomicFile.h"
 #include "settings/UserError.h"
 
@@ -102,6 +103,8 @@ private:
 }  // namespace
 
 int runScan(const Context& context, const ScanCommandOptions& options) {
+    // Before the scan starts its threads, so that they leave the signals to the watcher.
+    const SignalStop signals;
     const std::string& listPath = options.saveList;
     std::optional<FileReplacement> list;
     if (!listPath.empty()) {
@@ -115,7 +118,15 @@ int runScan(const Context& context, const ScanCommandOptions& options) {
     try {
         RowPrinter printer(context.out, options.format);
         PrintingSink sink(printer, list ? &*list : nullptr);
-        const ScanOutcome outcome = runScanRequest(context, options.scan, sink);
+        const ScanOutcome outcome = runScanRequest(context, options.scan, sink, signals.token());
+        if (const int signal = signals.signal(); signal != 0) {
+            // A list of part of the scan would pass for the whole one: none is saved, and the
+            // temporary file goes with the unfinished replacement.
+            printer.finish(totalFilesText(outcome.totalKilobytes));
+            context.err << "korvane-cli: " << strsignal(signal) << ": the scan stopped"
+                        << (list ? "; no list was saved\n" : "\n");
+            return kExitSignalBase + signal;
+        }
         if (std::string error; list && !sink.finishList(error)) {
             context.err << "korvane-cli: scan: cannot write " << listPath << ": " << error << "\n";
             return kExitFailed;

@@ -33,6 +33,9 @@ struct DisposalResult {
     /// and the ones already gone.
     std::vector<std::size_t> removedRows;
     std::vector<DisposalFailure> failures;
+    /// What the clean did besides disposing of files that the user must hear of, each a
+    /// sentence: the leftovers of interrupted cleans it removed.
+    std::vector<std::string> notices;
 
     /// "Space Cleaned: " followed by the kilobytes and "k".
     std::string statusText() const;

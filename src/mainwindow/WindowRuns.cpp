@@ -174,6 +174,12 @@ void WindowRuns::cleanFinished(const DisposalResult& result, const QString& erro
     lastRunFailed_ = !error.isEmpty();
     if (lastRunFailed_)
         window_.desktop().showError(error);
+    if (!result.notices.empty()) {
+        QStringList notices;
+        for (const std::string& notice : result.notices)
+            notices << QString::fromStdString(notice);
+        window_.desktop().showInformation(notices.join('\n'));
+    }
     endRun();
 }
 

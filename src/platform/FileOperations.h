@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/DeleteOption.h"
 #include "model/DisposalOutcome.h"
@@ -21,6 +22,10 @@ public:
     /// Disposes of the found file by the session's option, if it is still the file the scan
     /// found and no process holds it open.
     virtual DisposalOutcome dispose(const FoundFile& file) = 0;
+
+    /// What the session did besides disposing of files that the user must hear of, each a
+    /// sentence: the leftovers of interrupted cleans it removed.
+    virtual std::vector<std::string> notices() const { return {}; }
 };
 
 class FileOperations {

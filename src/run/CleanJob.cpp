@@ -68,7 +68,10 @@ DisposalOutcome CleanJob::dispose(FoundFile& row) {
 void CleanJob::finish() {
     disposeOfKept();
     lastFolder_.reset();
-    session_.reset();
+    if (session_) {
+        notices_ = session_->notices();
+        session_.reset();
+    }
 }
 
 DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,
@@ -92,6 +95,7 @@ DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,
     }
     job.finish();
     result.kilobytesCleaned = job.kilobytesCleaned();
+    result.notices = job.notices();
     return result;
 }
 

@@ -49,6 +49,9 @@ public:
     std::uint64_t kilobytesCleaned() const { return kilobytes_; }
     /// Whether no file stayed.
     bool everyFileDisposed() const { return everyFileDisposed_; }
+    /// After finish(): what the clean did besides disposing of files that the user must hear
+    /// of (the leftovers of interrupted cleans it removed), each a sentence.
+    const std::vector<std::string>& notices() const { return notices_; }
 
 private:
     void disposeOfKept();
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<const std::string> lastFolder_;
     std::uint64_t kilobytes_ = 0;
     bool everyFileDisposed_ = true;
+    std::vector<std::string> notices_;
 };
 
 /// Told after each file of a list, on the thread that runs the clean.

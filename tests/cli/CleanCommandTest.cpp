@@ -115,6 +115,30 @@ TEST_F(CleanCommandTest, MovesIntoTheDefaultFolderUnderHome) {
     EXPECT_TRUE(test::entryExists(tree.path("home/Korvane/Cleaned/a.tmp")));
 }
 
+TEST_F(CleanCommandTest, RemovesWhatAKilledCleanLeftInItsFoldersAndSaysSo) {
+    const std::string copy = tree.file("moved/.korvane-0123456789ab", 100);
+    const std::string info = tree.fileWithText("home/data/Trash/info/gone.tmp.trashinfo",
+                                               "[Trash Info]\nPath=/x/gone.tmp\n");
+    ::chmod(info.c_str(), 0400);
+    tree.folder("home/data/Trash/files");
+
+    setDeleteOption("3");
+    test::ProgramResult result =
+        clean({"--folder", tree.path("moved"), "--pattern", "a.tmp", junk});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "korvane-cli: Removed 1 leftover file of an interrupted clean from " +
+                              tree.path("moved") + "\n");
+    EXPECT_FALSE(test::entryExists(copy));
+
+    setDeleteOption("2");
+    result = clean({"--pattern", "*.TMP", junk});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "korvane-cli: Removed 1 leftover file of an interrupted clean from " +
+                              tree.path("home/data/Trash") + "\n");
+    EXPECT_FALSE(test::entryExists(info));
+    EXPECT_TRUE(test::entryExists(tree.path("home/data/Trash/info/b.TMP.trashinfo")));
+}
+
 TEST_F(CleanCommandTest, AFailureIsReportedNotCountedAndTheFileStays) {
     setDeleteOption("3");
     const std::string notAFolder = tree.file("plain-file", 1);

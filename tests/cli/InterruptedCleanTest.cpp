@@ -1,5 +1,6 @@
-// korvane-cli clean stopped part way, in each disposal option: the rows it printed against the
-// files that are gone, its exit status, and what the next clean does with what it left. The
+// korvane-cli clean stopped part way, or running beside another clean of the same files, in each
+// disposal option: the rows printed against the files that are gone, the exit statuses, and what
+// the next clean does with what a killed one left. The
 // clean is caught part way without any timing: its output is a pipe the test does not read, so
 // it cannot get past the first few hundred files.
 #include <fcntl.h>
@@ -186,6 +187,27 @@ TEST_P(InterruptedCleanTest, AKilledCleanLacksAtMostTheRowOfTheFileAtHandAndTheN
     EXPECT_EQ(ended.exitCode, 0) << test::readFileText(errPath);
     EXPECT_EQ(entriesIn(junk), 0u);
     // Each file once where it went, and nothing of the killed clean left there.
+    if (std::string(GetParam().option) != "1") {
+        EXPECT_EQ(filesDisposedOfInPlace(), static_cast<std::size_t>(kFiles));
+    }
+    if (std::string(GetParam().option) == "2") {
+        EXPECT_EQ(entriesIn(home + "/.local/share/Trash/info"), static_cast<std::size_t>(kFiles));
+    }
+}
+
+TEST_P(InterruptedCleanTest, TwoCleansOfTheSameFilesEndWithEachFileOnceAndNeitherFails) {
+    test::StartedProgram first = startHeldClean();
+    // The second runs whole while the first waits part way, and the first then finds the files
+    // the second took gone.
+    const test::ProgramResult second = test::runProgram(cleanCommand(), environment());
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const test::FinishedProgram finished = test::finishProgram(first);
+    EXPECT_EQ(finished.exitCode, 0) << test::readFileText(errPath);
+
+    EXPECT_EQ(entriesIn(junk), 0u);
+    EXPECT_EQ(readRows(finished.out).rows + readRows(second.out).rows,
+              static_cast<std::size_t>(kFiles))
+        << "each file is reported by the clean that took it";
     if (std::string(GetParam().option) != "1") {
         EXPECT_EQ(filesDisposedOfInPlace(), static_cast<std::size_t>(kFiles));
     }

@@ -70,8 +70,9 @@ protected:
         if (!fd.valid() || fstatat(fd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return Outcome::failure("missing");
         }
+        int error = 0;
         return trash.moveIntoTrash(fd.get(), name, status.st_dev,
-                                   realLocation(folder) + "/" + name);
+                                   realLocation(folder) + "/" + name, error);
     }
 
     test::TempTree scratch;

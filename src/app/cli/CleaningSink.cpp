@@ -7,12 +7,12 @@
 
 namespace korvane::cli {
 
-CleaningSink::CleaningSink(RowPrinter& printer) : printer_(printer) {}
+CleaningSink::CleaningSink(RowPrinter& printer) : printer_(printer), err_(nullptr) {}
 
 CleaningSink::CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream& err,
                            DeleteOption option, std::string folder, FileOperations& files,
                            std::stop_token stop)
-    : printer_(printer) {
+    : printer_(printer), err_(&err) {
     clean_.emplace(
         option, std::move(folder), files,
         [this, printDisposed, &err](const FoundFile& row, const DisposalOutcome& outcome) {
@@ -46,6 +46,9 @@ bool CleaningSink::finish() {
         return true;
     }
     clean_->finish();
+    for (const std::string& notice : clean_->notices()) {
+        *err_ << "korvane-cli: " << escapeText(notice) << "\n";
+    }
     printer_.finish(spaceCleanedText(clean_->kilobytesCleaned()));
     return clean_->everyFileDisposed();
 }

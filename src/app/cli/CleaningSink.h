@@ -40,6 +40,7 @@ public:
 
 private:
     RowPrinter& printer_;
+    std::ostream* err_;              // none for a dry run
     std::optional<CleanJob> clean_;  // none for a dry run
     std::uint64_t listedKilobytes_ = 0;
     std::size_t files_ = 0;      // the files a clean was told about

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/CleanClaims.h"
 #include "platform/linux/FoundFileFolder.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/MoveTarget.h"
@@ -36,6 +37,11 @@ public:
         }
         if (!isPlainName(file.name) || (file.device == 0 && file.inode == 0)) {
             return DisposalOutcome::stays(kChangedSinceScan);
+        }
+        // Held until the file is disposed of: no other clean looks at it meanwhile.
+        const CleanClaims::Claim claim = claims_.claim(file.device, file.inode);
+        if (claim.answer() == CleanClaims::Answer::TakenByClean) {
+            return DisposalOutcome::gone();
         }
         int error = 0;
         const int folder = folders_.reach(file, error);
@@ -73,6 +79,14 @@ public:
         return disposeBy(folder, file, status).withCheckedSize(size);
     }
 
+    std::vector<std::string> notices() const override {
+        std::vector<std::string> all = trash_.notices();
+        if (const std::string& moved = target_.notice(); !moved.empty()) {
+            all.push_back(moved);
+        }
+        return all;
+    }
+
 private:
     DisposalOutcome disposeBy(int folder, const FoundFile& file, const struct stat& status) {
         switch (option_) {
@@ -82,9 +96,14 @@ private:
                 }
                 return DisposalOutcome::disposed();
             case DeleteOption::Trash: {
+                int error = 0;
                 const Outcome moved = trash_.moveIntoTrash(folder, file.name, status.st_dev,
-                                                           folders_.realPathOf(file));
-                return moved ? DisposalOutcome::disposed() : DisposalOutcome::stays(moved.reason());
+                                                           folders_.realPathOf(file), error);
+                if (moved) {
+                    return DisposalOutcome::disposed();
+                }
+                return error == ENOENT ? DisposalOutcome::gone()
+                                       : DisposalOutcome::stays(moved.reason());
             }
             case DeleteOption::MoveToFolder:
                 return target_.moveFrom(folder, folders_.status(), file.name, status);
@@ -123,6 +142,7 @@ private:
     MoveTarget target_;
     OpenFilesLookup lookup_;
     std::unique_ptr<OpenFiles> openFiles_;
+    CleanClaims claims_;
 };
 
 }  // namespace

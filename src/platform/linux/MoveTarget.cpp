@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/linux/CleanLeftovers.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/SparseCopy.h"
 #include "posix/RandomName.h"
@@ -62,7 +63,7 @@ std::string kilobytesText(std::uint64_t bytes) {
 }
 
 std::string temporaryName() {
-    return ".korvane-" + randomHexDigits(12);
+    return kMoveTemporaryPrefix + randomHexDigits(kMoveTemporaryDigits);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -186,6 +187,9 @@ std::string MoveTarget::open() {
                        ")")
             .reason();
     }
+    if (const std::size_t removed = holdMoveFolder(target_.get())) {
+        notice_ = leftoversNotice(removed, folder_);
+    }
     return {};
 }
 
@@ -239,6 +243,9 @@ DisposalOutcome MoveTarget::moveFrom(int from, const struct stat& fromStatus,
         if (error == 0) {
             return DisposalOutcome::disposed();
         }
+        if (error == ENOENT) {
+            return DisposalOutcome::gone();
+        }
         if (error != EXDEV) {
             return failure(systemError(error));
         }
@@ -256,7 +263,7 @@ DisposalOutcome MoveTarget::moveAcross(int from, const struct stat& fromStatus,
     // O_NONBLOCK: a FIFO put in the file's place must not hold the clean up.
     UniqueFd input(openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!input.valid()) {
-        return failure(systemError(errno));
+        return errno == ENOENT ? DisposalOutcome::gone() : failure(systemError(errno));
     }
     struct stat status {};
     if (fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode) || !sameFile(status, file)) {

@@ -35,6 +35,10 @@ public:
     DisposalOutcome moveFrom(int from, const struct stat& fromStatus, const std::string& name,
                              const struct stat& file);
 
+    /// The leftovers of interrupted cleans removed when the folder was opened, as a sentence;
+    /// empty when there were none.
+    const std::string& notice() const { return notice_; }
+
 private:
     // The reason the folder cannot be used, or empty once it is open and trusted.
     std::string open();
@@ -54,6 +58,7 @@ private:
 
     std::string folder_;
     std::optional<std::string> refusal_;
+    std::string notice_;
     UniqueFd target_;
     struct stat status_ {};
     // The number to try first for a name found taken, so many files of one name cost one

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/linux/CleanLeftovers.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/TrashInfo.h"
 #include "posix/RandomName.h"
@@ -106,7 +107,7 @@ std::string entrySuffix(int attempt) {
 // or the error (the half-written file removed).
 int claimInfoFile(int infoFolder, const std::string& infoName, const std::string& infoText) {
     UniqueFd infoFile(openat(infoFolder, infoName.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kTrashInfoMode));
     if (!infoFile.valid()) {
         return errno;
     }
@@ -226,14 +227,22 @@ Outcome Trash::openHomeTrash() {
                                 " cannot be used: " + systemError(error));
     }
     home_.device = deviceOf(home_.files.get());
+    hold(home_, homePath_);
     return Outcome::success();
+}
+
+void Trash::hold(const Folder& folder, const std::string& path) {
+    if (const std::size_t removed = holdTrash(folder.files.get(), folder.info.get())) {
+        notices_.push_back(leftoversNotice(removed, path));
+    }
 }
 
 namespace {
 
 // The trash at the top of a volume: $top/.Trash/$uid when $top/.Trash is a real folder with
 // the sticky bit, else $top/.Trash-$uid, created when missing and refused when not ours.
-Outcome openVolumeTrash(const std::string& top, UniqueFd& files, UniqueFd& info) {
+Outcome openVolumeTrash(const std::string& top, UniqueFd& files, UniqueFd& info,
+                        std::string& trashPath) {
     UniqueFd topFolder(open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!topFolder.valid()) {
         return Outcome::failure("the volume's top folder " + top +
@@ -252,7 +261,7 @@ Outcome openVolumeTrash(const std::string& top, UniqueFd& files, UniqueFd& info)
             userTrash = std::move(candidate);
         }
     }
-    std::string trashPath = (top == "/" ? "" : top) + "/.Trash/" + uid;
+    trashPath = (top == "/" ? "" : top) + "/.Trash/" + uid;
     if (!userTrash.valid()) {
         trashPath = (top == "/" ? "" : top) + "/.Trash-" + uid;
         int error = 0;
@@ -300,7 +309,8 @@ Trash::Folder* Trash::folderFor(dev_t device, const std::string& realPath, std::
     Folder volume;
     volume.topDirectory = topDirectoryOf(parentOf(realPath), device);
     volume.device = device;
-    Outcome opened = openVolumeTrash(volume.topDirectory, volume.files, volume.info);
+    std::string trashPath;
+    Outcome opened = openVolumeTrash(volume.topDirectory, volume.files, volume.info, trashPath);
     if (opened && deviceOf(volume.files.get()) != device) {
         opened =
             Outcome::failure("the Trash of " + volume.topDirectory + " lies on another filesystem");
@@ -310,6 +320,7 @@ Trash::Folder* Trash::folderFor(dev_t device, const std::string& realPath, std::
         volumeFailures_.emplace(device, why);
         return nullptr;
     }
+    hold(volume, trashPath);
     return &volumes_.emplace(device, std::move(volume)).first->second;
 }
 
@@ -330,7 +341,8 @@ Trash::Folder* Trash::folderForMount(int folder, dev_t device, const std::string
     Folder trash;
     trash.topDirectory = topOfMount(parentOf(realPath), *mount);
     trash.device = device;
-    Outcome opened = openVolumeTrash(trash.topDirectory, trash.files, trash.info);
+    std::string trashPath;
+    Outcome opened = openVolumeTrash(trash.topDirectory, trash.files, trash.info, trashPath);
     if (opened && mountIdOf(trash.files.get(), "") != mount) {
         opened = Outcome::failure("the Trash of " + trash.topDirectory + " lies on another mount");
     }
@@ -339,17 +351,18 @@ Trash::Folder* Trash::folderForMount(int folder, dev_t device, const std::string
         mountFailures_.emplace(*mount, why);
         return nullptr;
     }
+    hold(trash, trashPath);
     return &mounts_.emplace(*mount, std::move(trash)).first->second;
 }
 
 Outcome Trash::moveIntoTrash(int folder, const std::string& name, dev_t device,
-                             const std::string& realPath) {
+                             const std::string& realPath, int& error) {
+    error = 0;
     std::string why;
     Folder* trash = folderFor(device, realPath, why);
     if (trash == nullptr) {
         return trashFailure(why);
     }
-    int error = 0;
     Outcome moved = moveInto(*trash, folder, name, realPath, error);
     if (moved || error != EXDEV) {
         return moved;

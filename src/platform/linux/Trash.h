@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Outcome.h"
 #include "posix/UniqueFd.h"
@@ -21,8 +22,12 @@ public:
     /// Moves the entry `name` of the open folder `folder`, a file on `device` whose real path
     /// is `realPath`, into the trash of its volume under a name no earlier entry uses, after
     /// writing its .trashinfo file. On failure the file stays where it was.
+    /// `error` gets the errno of a failed move of the file itself (ENOENT: it is gone).
     Outcome moveIntoTrash(int folder, const std::string& name, dev_t device,
-                          const std::string& realPath);
+                          const std::string& realPath, int& error);
+
+    /// The leftovers of interrupted cleans removed from the trashes opened, each a sentence.
+    const std::vector<std::string>& notices() const { return notices_; }
 
     /// The home trash folder: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
     static std::string homeTrashPath();
@@ -35,6 +40,9 @@ private:
         dev_t device = 0;
         std::string topDirectory;  // empty for the home trash, whose paths are absolute
     };
+
+    // Holds the trash just opened for this clean, removing what interrupted cleans left.
+    void hold(const Folder& folder, const std::string& path);
 
     // The trash for a file on the device, opened on first use; nullptr with `why` set when
     // there is none.
@@ -56,6 +64,7 @@ private:
     // The same for the mounts met whose filesystem's trash lies under another mount.
     std::map<std::uint64_t, Folder> mounts_;
     std::map<std::uint64_t, std::string> mountFailures_;
+    std::vector<std::string> notices_;
 };
 
 }  // namespace korvane

@@ -40,11 +40,13 @@ void SignalStop::watch() {
         if (poll(waits, 2, -1) < 0) {
             continue;  // EINTR
         }
-        if ((waits[1].revents & POLLIN) != 0) {
-            return;
-        }
+        // A signal that came before the end is taken first: the run it stopped reports it.
         signalfd_siginfo info{};
-        if (read(signalFd_.get(), &info, sizeof info) != sizeof info) {
+        if ((waits[0].revents & POLLIN) == 0 ||
+            read(signalFd_.get(), &info, sizeof info) != sizeof info) {
+            if ((waits[1].revents & POLLIN) != 0) {
+                return;
+            }
             continue;
         }
         const int number = static_cast<int>(info.ssi_signo);

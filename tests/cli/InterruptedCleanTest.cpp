@@ -216,6 +216,25 @@ TEST_P(InterruptedCleanTest, TwoCleansOfTheSameFilesEndWithEachFileOnceAndNeithe
     }
 }
 
+TEST(InterruptedScanTest, AStoppedScanSavesNoListAndLeavesNoTemporaryFile) {
+    TempTree tree;
+    const std::string junk = tree.folder("junk");
+    for (int i = 0; i < kFiles; ++i) {
+        std::ofstream(junk + "/" + std::to_string(10000 + i) + std::string(150, 'n') + ".tmp");
+    }
+    const std::string lists = tree.folder("lists");
+    test::StartedProgram scan =
+        test::startProgram({KORVANE_CLI_PATH, "--settings", tree.path("settings.ini"), "scan",
+                            "--save", lists + "/found.list", "--pattern", "*.tmp", junk},
+                           {"HOME=" + tree.folder("home")}, tree.path("err"));
+    waitFor([&] { return pipeHalfFull(scan.out); }, "a half-full pipe");
+    ASSERT_EQ(kill(scan.pid, SIGINT), 0);
+    waitFor([&] { return !signalPending(scan.pid, SIGINT); }, "the signal taken");
+    const test::FinishedProgram finished = test::finishProgram(scan);
+    EXPECT_EQ(finished.exitCode, 128 + SIGINT) << test::readFileText(tree.path("err"));
+    EXPECT_EQ(entriesIn(lists), 0u) << "neither the list nor its temporary file";
+}
+
 INSTANTIATE_TEST_SUITE_P(EachOption, InterruptedCleanTest,
                          testing::Values(Mode{"Delete", "1", false}, Mode{"Trash", "2", false},
                                          Mode{"Move", "3", false}, Mode{"MoveAcross", "3", true}),

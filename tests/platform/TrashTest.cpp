@@ -71,8 +71,8 @@ protected:
             return Outcome::failure("missing");
         }
         int error = 0;
-        return trash.moveIntoTrash(fd.get(), name, status.st_dev,
-                                   realLocation(folder) + "/" + name, error);
+        return trash.moveIntoTrash(fd.get(), name, status.st_dev, realLocation(folder) + "/" + name,
+                                   error);
     }
 
     test::TempTree scratch;

@@ -60,8 +60,11 @@ public:
     void cleanAll(Ended ended) override {
         clean_->finish();
         // The files that stay are told after the scan's line, however early they were met.
-        context_.err << failures_ << kPrefix
-                     << "clean: " << spaceCleanedText(clean_->kilobytesCleaned()) << "\n";
+        context_.err << failures_;
+        for (const std::string& notice : clean_->notices())
+            context_.err << kPrefix << escapeText(notice) << "\n";
+        context_.err << kPrefix << "clean: " << spaceCleanedText(clean_->kilobytesCleaned())
+                     << "\n";
         ended(clean_->everyFileDisposed());
     }
 

@@ -186,9 +186,18 @@ TEST_P(InterruptedCleanTest, AKilledCleanLacksAtMostTheRowOfTheFileAtHandAndTheN
     const test::FinishedProgram ended = test::finishProgram(next);
     EXPECT_EQ(ended.exitCode, 0) << test::readFileText(errPath);
     EXPECT_EQ(entriesIn(junk), 0u);
-    // Each file once where it went, and nothing of the killed clean left there.
+    // Each file where it went, and nothing of the killed clean left there. A copy across
+    // filesystems stands before its original goes, so a kill between the two leaves the file
+    // at hand twice (the second as "NAME (2)"): never lost, at most one too many.
     if (std::string(GetParam().option) != "1") {
-        EXPECT_EQ(filesDisposedOfInPlace(), static_cast<std::size_t>(kFiles));
+        const std::size_t extra = GetParam().otherFilesystem ? 1 : 0;
+        EXPECT_GE(filesDisposedOfInPlace(), static_cast<std::size_t>(kFiles));
+        EXPECT_LE(filesDisposedOfInPlace(), kFiles + extra);
+        const std::string folder =
+            std::string(GetParam().option) == "2" ? home + "/.local/share/Trash/files" : moved;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".korvane-")) << entry.path();
+        }
     }
     if (std::string(GetParam().option) == "2") {
         EXPECT_EQ(entriesIn(home + "/.local/share/Trash/info"), static_cast<std::size_t>(kFiles));

@@ -324,6 +324,33 @@ TEST_F(LinuxFileOperationsTest, AFileHeldOpenByAnotherProcessStays) {
     EXPECT_GT(index->size(), 0u);
 }
 
+TEST_F(LinuxFileOperationsTest, ADatabasesCompanionsStayWhileTheDatabaseIsInUse) {
+    const std::string database = scratch.fileWithText("Cookies", "sqlite");
+    for (const char* companion : {"Cookies-journal", "Cookies-wal", "Cookies-shm"}) {
+        scratch.fileWithText(companion, "companion");
+    }
+    scratch.fileWithText("Other-journal", "no database beside it");
+    {
+        const test::HoldingChild browser([&] {
+            return prctl(PR_SET_NAME, "browser", 0, 0, 0) == 0 &&
+                   open(database.c_str(), O_RDWR) >= 0;
+        });
+        ASSERT_TRUE(browser.ready());
+        for (const char* companion : {"Cookies-journal", "Cookies-wal", "Cookies-shm"}) {
+            SCOPED_TRACE(companion);
+            const DisposalOutcome outcome =
+                dispose(DeleteOption::Delete, foundRow(scratch.root(), companion));
+            EXPECT_EQ(outcome.reason(),
+                      "In use by browser (process " + std::to_string(browser.id()) + ")");
+        }
+        EXPECT_TRUE(
+            dispose(DeleteOption::Delete, foundRow(scratch.root(), "Other-journal")).disposedOf());
+    }
+    // The browser ended: the database and its journal go like any files.
+    EXPECT_TRUE(
+        dispose(DeleteOption::Delete, foundRow(scratch.root(), "Cookies-journal")).disposedOf());
+}
+
 // A process's name is its own choice: in the reason it can neither add a line nor reach the
 // terminal.
 TEST_F(LinuxFileOperationsTest, TheHoldersNameIsEscapedInTheReason) {

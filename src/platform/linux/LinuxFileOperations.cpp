@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "platform/linux/CleanClaims.h"
 #include "platform/linux/FoundFileFolder.h"
@@ -17,6 +18,17 @@
 
 namespace korvane {
 namespace {
+
+// The database a companion file belongs to: NAME for NAME-journal, NAME-wal or NAME-shm;
+// empty for any other name.
+std::string databaseOfCompanion(const std::string& name) {
+    for (const std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+        if (name.size() > suffix.size() && std::string_view(name).ends_with(suffix)) {
+            return name.substr(0, name.size() - suffix.size());
+        }
+    }
+    return {};
+}
 
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -76,6 +88,9 @@ public:
             case OpenElsewhere::Unknown:
                 break;
         }
+        if (std::string why = whyDatabaseInUse(folder, file.name); !why.empty()) {
+            return DisposalOutcome::stays(std::move(why));
+        }
         return disposeBy(folder, file, status).withCheckedSize(size);
     }
 
@@ -88,6 +103,27 @@ public:
     }
 
 private:
+    // A database's rollback journal, write-ahead log or shared memory (NAME-journal, NAME-wal,
+    // NAME-shm) is what the database recovers from after a crash, or is read through while it
+    // runs, yet its program need not hold it open between transactions. While the database
+    // NAME beside it is in use, the companion stays with it, for the same reason; empty when
+    // it may go.
+    std::string whyDatabaseInUse(int folder, const std::string& name) {
+        const std::string database = databaseOfCompanion(name);
+        struct stat status {};
+        if (database.empty() ||
+            fstatat(folder, database.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode)) {
+            return {};
+        }
+        if (const std::optional<FileUser> user = openFiles().userOf(status.st_dev, status.st_ino)) {
+            return inUseText(*user);
+        }
+        return openElsewhere(folder, database, status.st_dev, status.st_ino) == OpenElsewhere::Yes
+                   ? kInUseByAnotherProgram
+                   : std::string();
+    }
+
     DisposalOutcome disposeBy(int folder, const FoundFile& file, const struct stat& status) {
         switch (option_) {
             case DeleteOption::Delete:

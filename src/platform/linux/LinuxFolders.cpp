@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/linux/BrowserProfiles.h"
+#include "platform/linux/DisplayServerLocks.h"
 #include "platform/linux/TmpfilesRules.h"
 #include "posix/Locations.h"
 #include "posix/PathText.h"
@@ -78,10 +79,12 @@ std::vector<SpecialFolderWalk> LinuxFolders::builtInWalks(SpecialFolder folder) 
             if (base.real.empty()) {
                 return {};
             }
-            return {{base.named,
-                     {},
-                     keptInTemporaryFolders(systemTmpfilesFolders()),
-                     withTrailingSlash(base.real)}};
+            std::vector<ExcludedPath> kept = keptInTemporaryFolders(systemTmpfilesFolders());
+            for (ExcludedPath& lock :
+                 liveDisplayServerLocks(base.named, withTrailingSlash(base.real))) {
+                kept.push_back(std::move(lock));
+            }
+            return {{base.named, {}, std::move(kept), withTrailingSlash(base.real)}};
         }
         case SpecialFolder::InternetCache:
             return browserCacheWalks(userFolders());

@@ -27,6 +27,7 @@ const std::string kFirefox = "home/.mozilla/firefox/";
 const std::string kFirefoxCache = "home/.cache/mozilla/firefox/ab12.default-release/";
 const std::string kChromium = "home/.var/app/org.chromium.Chromium/config/chromium/";
 const std::string kChromiumCache = "home/.var/app/org.chromium.Chromium/cache/chromium/";
+const std::string kEpiphanyCache = "home/.cache/epiphany/";
 
 /// Keeps the paths of the rows a scan lists.
 class RowPaths : public ScanSink {
@@ -68,15 +69,23 @@ protected:
         for (const char* name :
              {"Preferences", "Cookies", "Cookies-journal", "History", "Login Data", "Bookmarks",
               "Web Data", "Network/Cookies", "Network/Cookies-journal", "Network/TransportSecurity",
-              "GPUCache/data_0", "Local Storage/leveldb/000003.log", "Extensions/x/Cookies"}) {
+              "GPUCache/data_0", "Local Storage/leveldb/000003.log", "Extensions/x/Cookies",
+              "DawnGraphiteCache/data_0", "Shared Dictionary/cache/index",
+              "Shared Dictionary/db"}) {
             tree.file(kChromium + "Default/" + name);
         }
+        tree.file(kChromium + "GPUPersistentCache/GPUCache/J2W3/cache.db");
         tree.file(kChromium + "Profile 1/Preferences");
         tree.file(kChromium + "Profile 1/Network/Cookies");
         tree.file(kChromium + "Not A Profile/Cookies");
         tree.file(kChromiumCache + "Default/Cache/Cache_Data/f_000001");
         tree.file(kChromiumCache + "Default/Code Cache/js/index");
         tree.file(kChromiumCache + "Default/Other/x");
+
+        // GNOME Web keeps security state and site data beside its network cache.
+        tree.file(kEpiphanyCache + "WebKitCache/Version 16/Records/x");
+        for (const char* name : {"hsts-storage.sqlite", "CacheStorage/salt", "icondatabase/db"})
+            tree.file(kEpiphanyCache + name);
 
         // Caches of other programs are no browser cache.
         tree.file("home/.cache/pip/http/wheel");
@@ -99,11 +108,15 @@ TEST_F(BrowserProfilesTest, FindsEachProfilesCacheFoldersAndCookieStores) {
         EXPECT_TRUE(walk.exactNames.empty());
         caches.push_back(walk.folder);
     }
-    EXPECT_EQ(caches,
-              (std::vector<std::string>{home(kFirefoxCache + "cache2/"), home("elsewhere/cache2/"),
-                                        home(kChromiumCache + "Default/Cache/"),
-                                        home(kChromiumCache + "Default/Code Cache/"),
-                                        home(kChromium + "Default/GPUCache/")}));
+    EXPECT_EQ(
+        caches,
+        (std::vector<std::string>{
+            home(kFirefoxCache + "cache2/"), home(kFirefoxCache + "startupCache/"),
+            home("elsewhere/cache2/"), home(kChromiumCache + "Default/Cache/"),
+            home(kChromiumCache + "Default/Code Cache/"), home(kChromium + "Default/GPUCache/"),
+            home(kChromium + "Default/DawnGraphiteCache/"),
+            home(kChromium + "Default/Shared Dictionary/cache/"),
+            home(kChromium + "GPUPersistentCache/"), home(kEpiphanyCache + "WebKitCache/")}));
 
     const std::vector<std::string> firefoxNames = {"cookies.sqlite", "cookies.sqlite-wal",
                                                    "cookies.sqlite-shm"};
@@ -134,7 +147,12 @@ TEST_F(BrowserProfilesTest, EachBoxListsExactlyItsFiles) {
         {"Cache",
          {false, true, false},
          {home("elsewhere/cache2/entries/E2"), home(kFirefoxCache + "cache2/entries/E1"),
+          home(kFirefoxCache + "startupCache/startupCache.8.little"),
           home(kChromium + "Default/GPUCache/data_0"),
+          home(kChromium + "Default/DawnGraphiteCache/data_0"),
+          home(kChromium + "Default/Shared Dictionary/cache/index"),
+          home(kChromium + "GPUPersistentCache/GPUCache/J2W3/cache.db"),
+          home(kEpiphanyCache + "WebKitCache/Version 16/Records/x"),
           home(kChromiumCache + "Default/Cache/Cache_Data/f_000001"),
           home(kChromiumCache + "Default/Code Cache/js/index")}},
         {"Cookies",
@@ -173,7 +191,7 @@ TEST_F(BrowserProfilesTest, ACacheFolderThatIsALinkIsSearched) {
     choices.specialFolders = {false, true, false};
     RowPaths sink;
     RunScan(choices, *fake.volumes, folders, sink);
-    EXPECT_EQ(sink.paths.size(), 5u);
+    EXPECT_EQ(sink.paths.size(), 10u);
     EXPECT_EQ(sink.paths.front(), home(kFirefoxCache + "cache2/entries/E1"));
 
     choices.locations[1] = tree.path("home/.cache");
@@ -181,6 +199,10 @@ TEST_F(BrowserProfilesTest, ACacheFolderThatIsALinkIsSearched) {
     RunScan(choices, *fake.volumes, folders, sink);
     std::sort(sink.paths.begin(), sink.paths.end());
     EXPECT_EQ(sink.paths, (std::vector<std::string>{
+                              home("moved/epiphany/CacheStorage/salt"),
+                              home("moved/epiphany/WebKitCache/Version 16/Records/x"),
+                              home("moved/epiphany/hsts-storage.sqlite"),
+                              home("moved/epiphany/icondatabase/db"),
                               home("moved/mozilla/firefox/ab12.default-release/cache2/entries/E1"),
                               home("moved/mozilla/firefox/ab12.default-release/startupCache/"
                                    "startupCache.8.little"),

@@ -132,13 +132,32 @@ constexpr Browser kBrowsers[] = {
      {Base::Home, ".var/app/org.kde.falkon/cache/falkon"}},
 };
 
-// The folders of a profile that hold nothing but cache, and its cookie database files.
-constexpr const char* kFirefoxCacheFolder = "cache2";
+// The folders that hold nothing but cache, and the cookie database files of a profile. Each
+// folder was seen in a run of the browser named beside it (docs/platform.md keeps the table).
+constexpr const char* kFirefoxCacheFolders[] = {
+    "cache2",        // Firefox ESR 153
+    "startupCache",  // Firefox ESR 153
+};
 const std::vector<std::string> kFirefoxCookieFiles = {"cookies.sqlite", "cookies.sqlite-wal",
                                                       "cookies.sqlite-shm"};
-constexpr const char* kChromiumCacheFolders[] = {"Cache", "Code Cache"};  // in the cache folder
-constexpr const char* kChromiumProfileCacheFolders[] = {"GPUCache"};      // in the profile
+// In the profile's folder under the cache base folder.
+constexpr const char* kChromiumCacheFolders[] = {"Cache", "Code Cache"};  // Chromium 156
+// In the profile's folder itself.
+constexpr const char* kChromiumProfileCacheFolders[] = {
+    "GPUCache",                 // Chromium 156
+    "DawnGraphiteCache",        // Chromium 156
+    "DawnWebGPUCache",          // Chromium 156
+    "Shared Dictionary/cache",  // Chromium 156; its "db" beside it stays
+};
+// At the top of the user-data folder, shared by its profiles.
+constexpr const char* kChromiumUserDataCacheFolders[] = {
+    "GPUPersistentCache",  // Chromium 156
+};
 const std::vector<std::string> kChromiumCookieFiles = {"Cookies", "Cookies-journal"};
+// GNOME Web's cache base folder also keeps what is not cache (the sites that must be reached
+// over HTTPS only, the favicons, the Cache Storage of sites and its salt): only its
+// network cache is walked.
+constexpr const char* kEpiphanyCacheFolders[] = {"WebKitCache"};  // Epiphany 43.1
 
 // No browser's list of profiles comes near this; a longer file is read no further.
 constexpr std::size_t kMostProfilesIniBytes = 1 << 20;
@@ -299,19 +318,28 @@ std::vector<SpecialFolderWalk> browserCacheWalks(const UserFolders& user) {
             case Layout::Firefox:
                 for (const FirefoxProfile& profile :
                      firefoxProfiles(profiles, cache, user.home, sandboxOf(browser.profiles)))
-                    walks.add(join(profile.cache, kFirefoxCacheFolder));
+                    for (const char* folder : kFirefoxCacheFolders)
+                        walks.add(join(profile.cache, folder));
                 break;
-            case Layout::Chromium:
-                for (const std::string& profile : chromiumProfiles(profiles)) {
+            case Layout::Chromium: {
+                const std::vector<std::string> found = chromiumProfiles(profiles);
+                for (const std::string& profile : found) {
                     for (const char* folder : kChromiumCacheFolders)
                         walks.add(join(join(cache, profile), folder));
                     for (const char* folder : kChromiumProfileCacheFolders)
                         walks.add(join(join(profiles, profile), folder));
                 }
+                if (!found.empty())
+                    for (const char* folder : kChromiumUserDataCacheFolders)
+                        walks.add(join(profiles, folder));
                 break;
+            }
             case Layout::Epiphany:
+                for (const char* folder : kEpiphanyCacheFolders)
+                    walks.add(join(cache, folder));
+                break;
             case Layout::Falkon:
-                // Their cache folder holds nothing but the browser's caches.
+                // Its cache folder holds nothing but the browser's caches.
                 walks.add(cache);
                 break;
         }

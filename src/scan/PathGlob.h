@@ -46,6 +46,8 @@ public:
     bool complete(const Progress& progress) const { return progress.has(steps_.size()); }
 
     bool matches(std::string_view path) const { return complete(advance(start(), path)); }
+    /// Whether the glob ends in "**", so that whatever follows a match matches too.
+    bool endsWithAnyText() const { return !steps_.empty() && steps_.back().kind == Kind::AnyText; }
 
 private:
     enum class Kind : std::uint8_t { Character, AnyCharacter, Set, NegatedSet, Star, AnyText };

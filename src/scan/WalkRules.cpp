@@ -37,7 +37,8 @@ std::optional<OpenedFolder> WalkRules::openSubfolder(int folderFd, const char* n
     return OpenedFolder{std::move(child), status.st_ino};
 }
 
-bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here) const {
+bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here,
+                                  KeptCount& kept) const {
     here.open.clear();
     for (std::uint32_t index = 0; index < excluded_.size(); ++index) {
         const CompiledExclusion& exclusion = excluded_[index];
@@ -50,6 +51,7 @@ bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here)
             progress = exclusion.glob.advance(progress, path.substr(from, slash - from));
             if (exclusion.withContents && exclusion.glob.complete(progress)) {
                 here.open.clear();
+                kept.folders += exclusion.kept ? 1 : 0;
                 return false;
             }
             from = slash;
@@ -74,16 +76,27 @@ void WalkRules::exclusionsOfSubfolder(const FolderExclusions& parent, std::strin
     }
 }
 
-bool WalkRules::completesAny(const FolderExclusions& here, std::string_view name,
-                             bool withContentsOnly) const {
+WalkRules::Left WalkRules::completesAny(const FolderExclusions& here, std::string_view name,
+                                        bool withContentsOnly) const {
+    Left left = Left::No;
     for (const FolderExclusions::Open& open : here.open) {
         const CompiledExclusion& exclusion = excluded_[open.excluded];
-        if ((exclusion.withContents || !withContentsOnly) &&
-            exclusion.glob.complete(exclusion.glob.advance(open.progress, name))) {
-            return true;
+        if (withContentsOnly && !exclusion.withContents) {
+            continue;
+        }
+        const PathGlob::Progress progress = exclusion.glob.advance(open.progress, name);
+        if (exclusion.glob.complete(progress) ||
+            (withContentsOnly && exclusion.contentsBelow &&
+             exclusion.glob.complete(exclusion.glob.advance(progress, "/")))) {
+            // The system's own paths are left whatever the keep list says; only what the user's
+            // rules alone leave counts as kept.
+            if (!exclusion.kept) {
+                return Left::Left;
+            }
+            left = Left::Kept;
         }
     }
-    return false;
+    return left;
 }
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <stop_token>
@@ -65,7 +66,11 @@ protected:
         choices.drives = {{"c: [system]", true}, {"d: [data]", false}};
         choices.patterns = {{"*.tmp", true}};
         choices.specialFolders = {false, false, false};
+        // Long after the files are made, so the temporary folder's hour leaves none of them.
+        choices.keep.present = kLongAfter;
     }
+
+    static constexpr std::chrono::sys_days kLongAfter{std::chrono::year{2040} / 1 / 1};
 
     ScanOutcome run(std::stop_token stop = {}) {
         return RunScan(choices, *fake.volumes, *fake.folders, sink, stop);

@@ -19,6 +19,7 @@
 #include "scan/FileFinder.h"
 #include "support/FileText.h"
 #include "support/OtherUser.h"
+#include "support/PinnedClock.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -66,11 +67,13 @@ protected:
         tree.folder("config/korvane");
     }
 
-    ProgramResult scan(std::vector<std::string> arguments) {
+    ProgramResult scan(std::vector<std::string> arguments,
+                       std::vector<std::string> environment = {}) {
         arguments.insert(arguments.begin(), {KORVANE_CLI_PATH, "--settings", settings, "scan"});
-        return test::runProgram(
-            arguments, {"HOME=" + tree.path("home"), "XDG_CONFIG_HOME=" + tree.path("config"),
-                        "XDG_CACHE_HOME=" + tree.path("cache"), "TMPDIR=" + tree.path("tmp")});
+        environment.insert(environment.end(),
+                           {"HOME=" + tree.path("home"), "XDG_CONFIG_HOME=" + tree.path("config"),
+                            "XDG_CACHE_HOME=" + tree.path("cache"), "TMPDIR=" + tree.path("tmp")});
+        return test::runProgram(arguments, environment);
     }
 
     /// The lines a walk of the folder for the pattern gives, names and folders shown by
@@ -155,8 +158,12 @@ TEST_F(ScanCommandTest, WithoutFoldersRunsTheScanOfTheSettingsFile) {
     tree.file("cache/skipped.dat");
     tree.file("config/korvane/Cookies/skipped.dat");
     tree.file("elsewhere/k.txt", 2048);
+    // Long after the files are made, so the temporary folder's hour leaves none of them.
+    const auto pinned = test::pinnedClockEnvironment("2040-01-01 00:00:00");
+    if (!pinned)
+        GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps.sh installs it)";
 
-    const ProgramResult result = scan({});
+    const ProgramResult result = scan({}, *pinned);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, tree.path("tmp/") + "\tt.dat\t1k\n" + tree.path("elsewhere/") +
                               "\tk.txt\t2k\nTotal Files: 3k\n");

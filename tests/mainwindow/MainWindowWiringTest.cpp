@@ -310,6 +310,8 @@ void MainWindowWiringTest::scanNowListsRowsAndRefusesCommandsWhileItRuns() {
         "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=3\n"
         "[Scan]\nScanFor=*.tmp,1,\nCheck2=0\nCheck3=0\n");
     QVERIFY(window_->Timer1()->isActive());
+    // Long after the files were made: the temporary folder's hour leaves none of them.
+    clock_.set(makeDateTime(2040, 1, 1, 0, 0, 0));
 
     window_->Button1()->click();
     // From the start of the run: the timer is off and the list's commands wait.

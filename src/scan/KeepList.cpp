@@ -6,10 +6,6 @@
 namespace korvane {
 namespace {
 
-bool hasWildcard(std::string_view text) {
-    return text.find_first_of("*?") != std::string_view::npos;
-}
-
 /// The entry as a path text: "~" replaced, a relative entry made to match at a name's start,
 /// the final slashes dropped.
 std::string entryPath(std::string_view entry, std::string_view home) {
@@ -73,13 +69,18 @@ std::vector<ExcludedPath> keepListPaths(const std::vector<std::string>& entries,
         }
         const std::string path = entryPath(entry, home);
         paths.push_back({globOf(path), true, true});
-        if (hasWildcard(path) || !path.starts_with('/')) {
+        // The folders before the first wildcard name a real place, which may be reached
+        // through a link.
+        const std::size_t wildcard = path.find_first_of("*?");
+        const std::size_t end =
+            wildcard == std::string::npos ? path.size() : path.rfind('/', wildcard);
+        if (!path.starts_with('/') || end == 0 || end == std::string::npos) {
             continue;
         }
         int error = 0;
-        const std::string real = resolveTrustedPath(path, error);
-        if (!real.empty() && real != path) {
-            paths.push_back({globOf(real), true, true});
+        const std::string real = resolveTrustedPath(path.substr(0, end), error);
+        if (!real.empty() && real != path.substr(0, end)) {
+            paths.push_back({globOf(real + path.substr(end)), true, true});
         }
     }
     return paths;

@@ -17,9 +17,9 @@
 namespace korvane {
 
 /// The globs of the entries (see PathGlob), each left with its contents and marked kept; an
-/// empty entry adds nothing. An entry without wildcards whose path leads through the user's own
-/// links (or root's) to another place keeps that place too: a walk names files by their real
-/// folders when it starts at a link.
+/// empty entry adds nothing. An absolute entry whose folders before the first wildcard lead
+/// through the user's own links (or root's) to another place keeps that place too: a walk names
+/// files by their real folders when it starts at a link.
 std::vector<ExcludedPath> keepListPaths(const std::vector<std::string>& entries,
                                         std::string_view home);
 

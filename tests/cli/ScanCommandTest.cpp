@@ -173,7 +173,11 @@ TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--pattern"},
                                                       {"--bogus"},
                                                       {"--timed", "--what", "x"},
-                                                      {"--save"}}) {
+                                                      {"--save"},
+                                                      {"--keep="},
+                                                      {"--min-age", "90"},
+                                                      {"--min-age", "1.5h"},
+                                                      {"--min-age="}}) {
         const ProgramResult result = scan(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.back();
         EXPECT_EQ(result.out, "");
@@ -185,6 +189,26 @@ TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("'x' is not a valid integer value"), std::string::npos) << result.err;
+}
+
+// --keep adds to the settings' list (relative to the current folder only with "./"), --min-age
+// stands in for the settings' age, and the output ends with what the rules kept.
+TEST_F(ScanCommandTest, KeepsWhatTheRulesAndTheCommandLineKeep) {
+    tree.fileWithText("settings.ini", "[Scan]\nScanFor=*.tmp,1,\n[Keep]\nPaths=*/cache/*,\n");
+    tree.file("k/a.tmp", 1024);
+    tree.file("k/cache/b.tmp");
+    tree.file("k/sub/c.tmp");
+    tree.file("k/old/d.tmp");
+    const std::string folder = tree.path("k");
+
+    const ProgramResult result = scan({"--keep", folder + "/sub/", folder});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, folder + "/\ta.tmp\t1k\n" + folder + "/old/\td.tmp\t0k\n" +
+                              "Total Files: 1k\nKept: 0 files, 2 folders\n");
+
+    const ProgramResult json = scan({"--json", "--min-age", "7d", folder});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"files\":0,\"total\":0,\"kept\":3,\"kept_folders\":1}\n");
 }
 
 TEST_F(ScanCommandTest, PrintsJsonObjectsAndNulTerminatedPathsByteForByte) {

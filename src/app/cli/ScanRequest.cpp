@@ -9,7 +9,9 @@
 #include "posix/Locations.h"
 #include "posix/TextEscape.h"
 #include "run/ScanChoices.h"
+#include "settings/OptionsLists.h"
 #include "settings/SettingsAccess.h"
+#include "settings/SettingsKeys.h"
 
 namespace korvane::cli {
 namespace {
@@ -28,6 +30,15 @@ std::string keepEntryFromCommandLine(const std::string& entry) {
 }
 
 }  // namespace
+
+KeptPaths keptPathsOf(const Context& context, const ScanRequest& request) {
+    std::vector<std::string> entries =
+        parseKeepList(SettingsAccess(context.settingsFile).read(keys::kKeepPaths));
+    for (const std::string& entry : request.keep) {
+        entries.push_back(keepEntryFromCommandLine(entry));
+    }
+    return KeptPaths(keepListPaths(entries, homeFolder()));
+}
 
 bool hasKeepRules(const ScanChoices& choices) {
     return !choices.keep.entries.empty() || !choices.keep.minimumAge.off();

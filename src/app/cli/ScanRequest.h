@@ -11,6 +11,7 @@
 #include "model/FoundFile.h"
 #include "model/MinimumAge.h"
 #include "run/ScanJob.h"
+#include "scan/KeepList.h"
 
 namespace korvane::cli {
 
@@ -21,6 +22,10 @@ struct ScanRequest {
     std::vector<std::string> keep;         ///< --keep: entries added to the settings' list
     std::optional<MinimumAge> minimumAge;  ///< --min-age: instead of the settings' age
 };
+
+/// The keep list of the settings file with the request's --keep entries, compiled, for rows
+/// that come from elsewhere than a scan (a saved list).
+KeptPaths keptPathsOf(const Context& context, const ScanRequest& request);
 
 /// Whether the scan asked for applies keep rules of the user's (a keep list or a minimum age)
 /// besides the temporary folder's own hour.

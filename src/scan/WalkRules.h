@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,9 @@ struct FolderExclusions {
     struct Open {
         std::uint32_t excluded = 0;  ///< its index in FinderOptions::excluded
         PathGlob::Progress progress;
+        /// Whether the progress is the glob's steady one (PathGlob::steadyAtFolders), whose
+        /// answers for names that do not move it are worked out once per walk.
+        bool steady = false;
     };
     std::vector<Open> open;
 
@@ -69,7 +73,14 @@ public:
         for (const ExcludedPath& path : options.excluded) {
             PathGlob glob(path.glob);
             const bool contentsBelow = path.withContents && glob.endsWithAnyText();
-            excluded_.push_back({std::move(glob), path.withContents, path.kept, contentsBelow});
+            const PathGlob::Progress steady = glob.steadyAtFolders();
+            const std::bitset<256> lastBytes = glob.lastBytes();
+            PathGlob::Idle idle;
+            if (!steady.none()) {
+                idle = glob.idleOf(steady);
+            }
+            excluded_.push_back({std::move(glob), path.withContents, path.kept, contentsBelow,
+                                 !steady.none(), lastBytes, idle});
         }
     }
 
@@ -143,7 +154,26 @@ private:
         /// Whether everything below a folder whose path and a '/' it matches matches too (the
         /// glob ends in "**"), so that folder need not be entered.
         bool contentsBelow;
+        bool hasSteady;
+        /// The bytes a path it matches can end with: a file whose name ends otherwise is not
+        /// left by it, whatever came before.
+        std::bitset<256> lastBytes;
+        /// What names do to its steady progress, when it has one.
+        PathGlob::Idle steady;
     };
+
+    /// The bytes of a name, for the steady exclusions' test.
+    static std::bitset<256> bytesOf(std::string_view name) {
+        std::bitset<256> bytes;
+        for (const char c : name) {
+            bytes.set(static_cast<unsigned char>(c));
+        }
+        return bytes;
+    }
+    /// Whether an open exclusion is steady and the name leaves it so.
+    bool staysIdle(const FolderExclusions::Open& open, const std::bitset<256>& nameBytes) const {
+        return open.steady && (nameBytes & excluded_[open.excluded].steady.moving).none();
+    }
 
     const PatternSet& patterns_;
     std::vector<CompiledExclusion> excluded_;

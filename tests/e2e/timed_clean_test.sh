@@ -6,15 +6,7 @@
 # leave. The program's clock runs two hours ahead (libfaketime), so the tree's files are two
 # hours old to it, and the fresh one is made with a modification time 90 minutes ahead.
 source "$(dirname "$0")/x11session.sh"
-
-faketime_library=
-for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
-    [[ -r $candidate ]] && faketime_library=$candidate && break
-done
-if [[ -z $faketime_library ]]; then
-    echo "SKIPPED: libfaketime is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-fi
+require_faketime
 
 start_display
 start_session_bus
@@ -64,7 +56,7 @@ Temp=$tree
 Paths=$tree/kept dir/,
 INI
 
-LD_PRELOAD=$faketime_library FAKETIME=+2h FAKETIME_DONT_FAKE_MONOTONIC=1 start_korvane
+two_hours_ahead start_korvane
 
 # The first tick of the schedule timer starts the timed scan; the wait is for the tree to empty,
 # its bound only a guard against a hang.

@@ -5,7 +5,9 @@
 # every pattern set and locale the files each tool finds are compared with korvane-cli's rows,
 # and any difference fails the benchmark. Prints the median times, the ratios against the
 # goals and korvane-cli's peak memory per held row. The ratios between pattern sets come from a
-# block that times korvane-cli with 5 and 200 patterns and fd with 200 side by side.
+# block that times korvane-cli with 5 and 200 patterns and fd with 200 side by side; a last
+# block times the five-pattern scan with and without a keep list of 200 entries that keeps
+# nothing of the tree (the rows are compared), side by side.
 #
 # Usage: run_scan_bench.sh BUILD_DIR [WORK_DIR] [WARM_REPETITIONS] [COLD_REPETITIONS]
 # BUILD_DIR holds src/korvane-cli and bench/scan/korvane-bench-tree (configure with
@@ -40,6 +42,8 @@ settings=$work/none.ini # never created: the scan needs no settings with folders
 
 # The pattern sets. They never overlap, so every tool lists each file once.
 p5=('*.tmp' '*.bak' '*.log' '*.old' '*.chk')
+# The tree's folder words (GenerateTree.cpp), for keep entries that look like its folders.
+words=(alpha Beta cache data Docs img lib misc Old proj src Temp user var)
 p20=("${p5[@]}" '~*' '*.~*' '*.$$$' 'f1??.dat' '*.gid' '*.dmp' '*.swp' 'thumbs.db' '*.temp'
     '*.wbk' '*.xlk' '*.syd' '*.prv' 'f2*.ini' '*.fts')
 p200=("${p20[@]}")
@@ -214,6 +218,33 @@ for command in "${side[@]}"; do
     printf '  %-34s %8s s\n' "${label[$command]}" "${medians[side/$command]}"
 done
 
+# The five-pattern scan with a keep list of 200 entries, as a user's list might be: folders in
+# the tree's own folders that do not exist (they stay open down the folders whose names begin
+# like theirs), folders elsewhere, file-name patterns and folder-name patterns tried in every
+# folder, and names. None keeps anything of the tree, so both scans list the same rows.
+keep_args=()
+for ((i = 0; i < 100; ++i)); do keep_args+=(--keep "$tree/${words[i % 14]}$i-kept"); done
+for ((i = 0; i < 40; ++i)); do keep_args+=(--keep "~/Documents/project$i"); done
+for ((i = 0; i < 30; ++i)); do keep_args+=(--keep "*.keep$i"); done
+for ((i = 0; i < 20; ++i)); do keep_args+=(--keep "*/node_modules$i/*"); done
+for ((i = 0; i < 10; ++i)); do keep_args+=(--keep "build$i"); done
+run_korvane_keep() { "$cli" --settings "$settings" scan "${korvane_five[@]}" "${keep_args[@]}" "$tree"; }
+label[run_korvane_keep]='korvane-cli scan, 5 patterns, 200 kept'
+export LC_ALL=$utf8_locale
+kept_rows=$(run_korvane_keep | grep -c $'\t' || true)
+plain_rows=$(run_korvane_five | grep -c $'\t' || true)
+if [[ $kept_rows != "$plain_rows" ]]; then
+    echo "FAILED: the keep list kept rows of the tree ($kept_rows against $plain_rows)" >&2
+    exit 1
+fi
+keep_side=(run_korvane_five run_korvane_keep)
+measure warm $((2 * warm_repetitions)) keep "${keep_side[@]}"
+unset LC_ALL
+printf '\nSide by side, LC_ALL=%s, warm cache, %s rows alike:\n' "$utf8_locale" "$plain_rows"
+for command in "${keep_side[@]}"; do
+    printf '  %-34s %8s s\n' "${label[$command]}" "${medians[keep/$command]}"
+done
+
 k() { echo "${medians[$1/run_korvane]}"; }
 echo
 echo 'Goals (warm):'
@@ -222,6 +253,8 @@ goal "korvane-cli ($utf8_locale) / bfs (C), 5 patterns" \
 goal "korvane-cli 200 patterns / 5 patterns, side by side" \
     "$(ratio "${medians[side/run_korvane_two_hundred]}" "${medians[side/run_korvane_five]}")" \
     '<=' 1.2
+goal "korvane-cli 5 patterns, 200 kept / none kept, side by side" \
+    "$(ratio "${medians[keep/run_korvane_keep]}" "${medians[keep/run_korvane_five]}")" '<=' 1.05
 goal "korvane-cli / fd one thread, 200 patterns, side by side" \
     "$(ratio "${medians[side/run_korvane_two_hundred]}" "${medians[side/run_fd_one_thread]}")" \
     '<=' 0.7

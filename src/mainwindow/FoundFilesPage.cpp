@@ -41,6 +41,11 @@ FoundFilesPage::FoundFilesPage(QWidget* parent) : QWidget(parent) {
     popupMenu1_->addSeparator()->setObjectName(QStringLiteral("N1"));
     mnuProps_ = popupMenu1_->addAction(tr("&Properties"));
     mnuProps_->setObjectName(QStringLiteral("mnuProps"));
+    popupMenu1_->addSeparator()->setObjectName(QStringLiteral("N2"));
+    mnuKeepFile_ = popupMenu1_->addAction(tr("Keep This &File"));
+    mnuKeepFile_->setObjectName(QStringLiteral("mnuKeepFile"));
+    mnuKeepFolder_ = popupMenu1_->addAction(tr("Keep This F&older"));
+    mnuKeepFolder_->setObjectName(QStringLiteral("mnuKeepFolder"));
     connect(lv1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         popupMenu1_->popup(lv1_->viewport()->mapToGlobal(position));
     });
@@ -56,6 +61,8 @@ void FoundFilesPage::applyDesignValues() {
     model_->clear();
     mnuViewFile_->setEnabled(false);
     mnuProps_->setEnabled(false);
+    mnuKeepFile_->setEnabled(false);
+    mnuKeepFolder_->setEnabled(false);
 }
 
 }  // namespace korvane

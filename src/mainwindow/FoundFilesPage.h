@@ -27,6 +27,10 @@ public:
     QMenu* PopupMenu1() const { return popupMenu1_; }
     QAction* mnuViewFile() const { return mnuViewFile_; }
     QAction* mnuProps() const { return mnuProps_; }
+    /// After a second separator: "Keep This &File" and "Keep This F&older", which add the
+    /// selected rows' files or folders to the keep list.
+    QAction* mnuKeepFile() const { return mnuKeepFile_; }
+    QAction* mnuKeepFolder() const { return mnuKeepFolder_; }
 
     /// Empties the list and disables the menu's items.
     void applyDesignValues();
@@ -38,6 +42,8 @@ private:
     QMenu* popupMenu1_;
     QAction* mnuViewFile_;
     QAction* mnuProps_;
+    QAction* mnuKeepFile_;
+    QAction* mnuKeepFolder_;
 };
 
 }  // namespace korvane

@@ -16,6 +16,7 @@
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
 #include "mainwindow/FoundFilesView.h"
+#include "mainwindow/KeepWiring.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MouseUpSignal.h"
 #include "mainwindow/NumberField.h"
@@ -46,11 +47,14 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
       clock_(clock),
       times_(regional, clock),
       settingsBinding_(new SettingsBinding(window, times_, this)),
-      runs_(new WindowRuns(window, *settingsBinding_, this)),
+      runs_(new WindowRuns(window, *settingsBinding_, clock, this)),
       schedule_(std::make_unique<ScheduleWiring>(
           ScheduleParts{*window.schedulePage(), *window.stat1(), *window.Timer1(),
                         *settingsBinding_, window.desktop(), regional, clock},
-          *runs_)) {
+          *runs_)),
+      keep_(new KeepWiring(
+          window, files, [this] { guarded([this] { saveSettings(); }); },
+          [this] { return runs_->busy(); }, this)) {
     connect(runs_, &WindowRuns::runFinished, schedule_.get(), &ScheduleWiring::runEnded);
     connect(runs_, &WindowRuns::runFinished, this, &MainWindowController::runFinished);
     window_.schedulePage()->useRegionalTime(regional_);
@@ -184,6 +188,9 @@ void MainWindowController::updateFoundFilesMenu() {
         found.foundFiles()->rowCount() > 0 && found.lv1()->selectionModel()->hasSelection();
     found.mnuViewFile()->setEnabled(enable);
     found.mnuProps()->setEnabled(enable);
+    // Keeping takes rows off the list, which a clean going through it must not see.
+    found.mnuKeepFile()->setEnabled(enable && !runs_->busy());
+    found.mnuKeepFolder()->setEnabled(enable && !runs_->busy());
 }
 
 int MainWindowController::firstSelectedFoundFile() const {

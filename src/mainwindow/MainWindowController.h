@@ -21,6 +21,7 @@ class FileServices;
 class MainWindow;
 class SettingsAccess;
 class SettingsBinding;
+class KeepWiring;
 class WindowRuns;
 
 class MainWindowController : public QObject {
@@ -57,6 +58,7 @@ public:
     MainWindow& window() const { return window_; }
     ScheduleWiring& schedule() const { return *schedule_; }
     WindowRuns& runs() const { return *runs_; }
+    KeepWiring& keep() const { return *keep_; }
     /// Runs a handler's body; a UserError or other exception goes to the error box.
     void guarded(const std::function<void()>& body) const;
     /// Shows a message in the application's error box.
@@ -86,6 +88,7 @@ private:
     SettingsBinding* settingsBinding_;
     WindowRuns* runs_;
     std::unique_ptr<ScheduleWiring> schedule_;
+    KeepWiring* keep_;
 };
 
 /// Reports a number text outside the range: returns TRUE WHEN THE VALUE IS OUT OF RANGE (or

@@ -21,6 +21,11 @@ OptionsPage::OptionsPage(QString designFolder, QWidget* parent)
     buildDriveBox();
     buildDisposalButtons();
     buildFolderRow();
+    cmdKeep_ = new QPushButton(tr("Keep..."), this);
+    cmdKeep_->setObjectName(QStringLiteral("cmdKeep"));
+    cmdKeep_->setAutoDefault(false);
+    cmdKeep_->setToolTip(
+        tr("Files and folders no scan lists, and how long a changed file is left"));
     layOut();
 
     fillDrives({});
@@ -96,6 +101,7 @@ void OptionsPage::layOut() {
     layout->addWidget(cmdBrowse_, 6, 2);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(7, 1);
+    layout->addWidget(cmdKeep_, 8, 0, 1, 3, Qt::AlignRight);
 }
 
 void OptionsPage::fillDrives(const std::vector<Drive>& drives) {
@@ -124,6 +130,12 @@ void OptionsPage::applyDesignValues() {
     }
     selectDisposal(kDesignDeleteOption);
     edtFolder_->setText(designFolder());
+    setKeepRules({}, MinimumAge{});
+}
+
+void OptionsPage::setKeepRules(std::vector<std::string> entries, MinimumAge age) {
+    keepEntries_ = std::move(entries);
+    minimumAge_ = age;
 }
 
 }  // namespace korvane

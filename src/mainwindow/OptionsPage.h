@@ -1,10 +1,13 @@
-// The page "Options": the drives to scan and what to do with found files.
+// The page "Options": the drives to scan, what to do with found files, and the keep rules
+// behind "Keep...".
 #pragma once
 
 #include <QWidget>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "model/MinimumAge.h"
 #include "platform/FileOperations.h"
 #include "platform/Volumes.h"
 
@@ -36,6 +39,14 @@ public:
     /// The folder into which "Move Them To This Folder:" moves files; read-only.
     QLineEdit* edtFolder() const { return edtFolder_; }
     QPushButton* cmdBrowse() const { return cmdBrowse_; }
+    /// "Keep...": opens the keep rules' dialog.
+    QPushButton* cmdKeep() const { return cmdKeep_; }
+
+    /// The keep list's entries, byte for byte as stored, and the minimum age: the state the
+    /// keep rules' dialog edits.
+    const std::vector<std::string>& keepEntries() const { return keepEntries_; }
+    const MinimumAge& minimumAge() const { return minimumAge_; }
+    void setKeepRules(std::vector<std::string> entries, MinimumAge age);
 
     /// Replaces the drive list's rows with one unticked row per drive, in the given order; the
     /// mount point is the row's tooltip.
@@ -46,8 +57,8 @@ public:
     void selectDisposal(DeleteOption option);
     /// The folder box's text in the design.
     const QString& designFolder() const { return designFolder_; }
-    /// Puts the disposal option and the folder back to the design; the drive rows stay,
-    /// unticked.
+    /// Puts the disposal option, the folder and the keep rules (none) back to the design; the
+    /// drive rows stay, unticked.
     void applyDesignValues();
 
 private:
@@ -66,6 +77,9 @@ private:
     QButtonGroup* disposalGroup_;
     QLineEdit* edtFolder_;
     QPushButton* cmdBrowse_;
+    QPushButton* cmdKeep_;
+    std::vector<std::string> keepEntries_;
+    MinimumAge minimumAge_;
 };
 
 }  // namespace korvane

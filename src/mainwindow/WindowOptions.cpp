@@ -100,6 +100,8 @@ Options optionsFromWindow(const MainWindow& window) {
     result.dayParameter = timeOfDayOf(schedule.dt1()->time());
     result.weekParameter = schedule.cbDays()->currentIndex() + 1;
     result.monthParameter = fieldBytes(schedule.meDayOfTheMonth());
+    result.keepPaths = options.keepEntries();
+    result.minimumAge = options.minimumAge();
     return result;
 }
 
@@ -121,6 +123,7 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
     }
     if (options.deleteOption)
         optionsPage.selectDisposal(*options.deleteOption);
+    optionsPage.setKeepRules(options.keepPaths, options.minimumAge);
     for (const PatternOption& pattern : options.patterns) {
         scanFor.addPattern(QString::fromStdString(pattern.pattern), pattern.ticked)
             ->setData(kSettingsBytesRole, keptSettingsBytes(pattern.pattern));

@@ -30,10 +30,12 @@ constexpr int kActivityPanel = 2;
 
 }  // namespace
 
-WindowRuns::WindowRuns(MainWindow& window, const SettingsBinding& settings, QObject* parent)
+WindowRuns::WindowRuns(MainWindow& window, const SettingsBinding& settings, const Clock& clock,
+                       QObject* parent)
     : QObject(parent),
       window_(window),
       settings_(settings),
+      clock_(clock),
       scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
       cleanWorker_(new CleanWorker(*window.platform().files, this)) {
     FoundFilesModel* model = window_.mainPage()->foundFiles();
@@ -91,6 +93,7 @@ bool WindowRuns::startScan(bool timed, std::function<void()> then) {
         return false;
     window_.Timer1()->stop();
     ScanChoices choices = scanChoicesFromWindow(window_, settings_.access(), timed);
+    choices.keep.present = instantOf(clock_.now());
     window_.mainPage()->foundFiles()->clear();
     afterRun_ = std::move(then);
     setBusy(true);

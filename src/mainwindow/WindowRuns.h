@@ -24,7 +24,9 @@ class WindowRuns : public QObject, public ScheduledRuns {
 public:
     /// The window (with volumes, folders and file operations in its platform) and the settings
     /// binding must outlive the runs.
-    WindowRuns(MainWindow& window, const SettingsBinding& settings, QObject* parent = nullptr);
+    /// The clock gives a scan its present, from which the keep rules' ages count.
+    WindowRuns(MainWindow& window, const SettingsBinding& settings, const Clock& clock,
+               QObject* parent = nullptr);
     ~WindowRuns() override;
 
     /// Starts a scan (the timer goes off first); `then` runs on the UI thread once the rows are
@@ -59,6 +61,7 @@ private:
 
     MainWindow& window_;
     const SettingsBinding& settings_;
+    const Clock& clock_;
     ScanWorker* scanWorker_;
     CleanWorker* cleanWorker_;
     std::function<void()> afterRun_;

@@ -13,4 +13,8 @@ std::string currentDirectory();
 /// resolved (a part is missing or unreadable).
 std::string realLocation(const std::string& path);
 
+/// The user's home folder without a final '/' (except "/"): HOME when it is absolute, else the
+/// user database's entry, else "/".
+std::string homeFolder();
+
 }  // namespace korvane

@@ -48,6 +48,8 @@ ScanChoices scanChoicesFromOptions(const Options& options,
         choices.spaceLimitMegabytes = thresholdMegabytes(options.spaceToCheck);
     }
     choices.iconOption = options.deleteOption.value_or(DeleteOption::Delete);
+    choices.keep.entries = options.keepPaths;
+    choices.keep.minimumAge = options.minimumAge;
     return choices;
 }
 
@@ -56,6 +58,10 @@ Options readRunOptions(const SettingsAccess& settings) {
     if (!loaded.drivesLoaded) {
         // The drive list is the first key of the load that can fail.
         throw UserError(loaded.errors.front());
+    }
+    if (!loaded.minimumAgeLoaded) {
+        // The last one: a run must not clean files the user meant to leave for a while.
+        throw UserError(loaded.errors.back());
     }
     return std::move(loaded.options);
 }

@@ -28,8 +28,8 @@ ScanChoices scanChoicesFromOptions(const Options& options,
                                    std::array<std::string, 3> locations, bool timed);
 
 /// The options from the settings file, for a run without a window. Throws UserError when the
-/// [Settings] Drives value holds an entry that is not a number; the keys no run reads (the
-/// schedule's intervals and time of day) are passed over.
+/// [Settings] Drives value holds an entry that is not a number or [Keep] MinimumAge is no age;
+/// the keys no run reads (the schedule's intervals and time of day) are passed over.
 Options readRunOptions(const SettingsAccess& settings);
 
 /// The choices of a run from the settings file (readRunOptions), with the drive rows of

@@ -7,19 +7,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <utility>
 
 #include "model/RowStore.h"
 #include "posix/ChangeTime.h"
+#include "posix/Locations.h"
 #include "posix/PathText.h"
 #include "posix/TrustedPaths.h"
 #include "posix/UniqueFd.h"
 #include "run/RowBatches.h"
 #include "scan/FileFinder.h"
+#include "scan/KeepList.h"
 #include "scan/WildcardPattern.h"
 
 namespace korvane {
@@ -76,15 +80,44 @@ StartingFolder startingFolder(const std::string& folder, const std::string& reac
     return {std::move(resolved), std::move(opened)};
 }
 
+/// The keep rules of a run, worked out once at its start: the keep list's paths (with "~" the
+/// home folder of that moment) and the moments after which a change leaves a file.
+struct RunKeepRules {
+    explicit RunKeepRules(const KeepChoices& keep)
+        : paths(keepListPaths(keep.entries, homeFolder())), compiled(paths) {
+        using std::chrono::nanoseconds;
+        const std::int64_t present =
+            std::chrono::duration_cast<nanoseconds>(
+                keep.present.value_or(std::chrono::system_clock::now()).time_since_epoch())
+                .count();
+        if (!keep.minimumAge.off()) {
+            changedAfter = present - keep.minimumAge.seconds() * 1'000'000'000;
+        }
+        tempChangedAfter = std::min(
+            changedAfter.value_or(std::numeric_limits<std::int64_t>::max()),
+            present - std::chrono::duration_cast<nanoseconds>(kTempFolderMinimumAge).count());
+    }
+
+    std::vector<ExcludedPath> paths;
+    KeptPaths compiled;
+    /// None when there is no minimum age.
+    std::optional<std::int64_t> changedAfter;
+    /// The temporary folder's, with its hour.
+    std::int64_t tempChangedAfter = 0;
+};
+
 /// Turns found files into rows, hands them to the sink in batches and keeps the total.
 class RowCollector : public FinderVisitor {
 public:
-    RowCollector(ScanSink& sink, DeleteOption iconOption, std::stop_token stop)
-        : sink_(sink), iconOption_(iconOption), stop_(std::move(stop)) {}
+    RowCollector(ScanSink& sink, DeleteOption iconOption, const RunKeepRules& keep,
+                 std::stop_token stop)
+        : sink_(sink), iconOption_(iconOption), keep_(keep), stop_(std::move(stop)) {}
 
     /// One walk of a folder for the patterns, delivering every pattern's rows in turn after
     /// its status text ("Scanning: " and the pattern; `firstStatus` for the first). Returns
     /// false when a stop request ended it. `reachedWithoutLinks` as a SpecialFolderWalk has it.
+    /// The keep list's paths are left, and files changed after options.keepChangedAfter (else
+    /// after the minimum age's moment).
     bool walk(const std::string& folder, const std::vector<WildcardPattern>& patterns,
               const std::string& firstStatus, const FinderOptions& options = {},
               const std::string& reachedWithoutLinks = {}) {
@@ -95,6 +128,12 @@ public:
         lastSerial_ = 0;
         FinderOptions walkOptions = options;
         walkOptions.readSizes = sink_.wantsSizes();
+        walkOptions.excluded.insert(walkOptions.excluded.end(), keep_.paths.begin(),
+                                    keep_.paths.end());
+        if (!walkOptions.keepChangedAfter) {
+            walkOptions.keepChangedAfter = keep_.changedAfter;
+        }
+        walkOptions.kept = &outcome_.kept;
         StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
         const bool complete = findFilesForPatterns(std::move(start.name), std::move(start.folder),
                                                    patterns, *this, walkOptions);
@@ -122,8 +161,8 @@ public:
     }
 
     /// Lists the files of exactly these names directly in the folder, without descending;
-    /// each must be a regular file; the folder is reached as walk() reaches it. Returns false
-    /// when a stop request came.
+    /// each must be a regular file; the folder is reached as walk() reaches it; the keep rules
+    /// apply as in walk(). Returns false when a stop request came.
     bool listExact(const std::string& folder, const std::vector<std::string>& names,
                    const std::string& reachedWithoutLinks = {}) {
         StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
@@ -136,6 +175,11 @@ public:
             struct stat status {};
             if (::fstatat(start.folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
                 !S_ISREG(status.st_mode)) {
+                continue;
+            }
+            if (keep_.compiled.keeps(start.name + name) ||
+                (keep_.changedAfter && lastChangeOf(status) > *keep_.changedAfter)) {
+                ++outcome_.kept.files;
                 continue;
             }
             FoundFile row{directory_,
@@ -208,6 +252,7 @@ private:
 
     ScanSink& sink_;
     const DeleteOption iconOption_;
+    const RunKeepRules& keep_;
     const std::stop_token stop_;
     ScanOutcome outcome_;
     std::vector<FoundFile> batch_;
@@ -292,12 +337,15 @@ bool walkDrives(const ScanChoices& choices, const std::vector<WildcardPattern>& 
 }
 
 /// How a special folder's walks go: the temporary folder is shared by every user and service,
-/// so only the user's own files are listed there and other users' folders are never entered.
+/// so only the user's own files are listed there and other users' folders are never entered,
+/// and a file changed within the last hour is left.
 FinderOptions specialFolderOptions(SpecialFolder folder,
-                                   const std::vector<SpecialFolderWalk>& builtInWalks) {
+                                   const std::vector<SpecialFolderWalk>& builtInWalks,
+                                   const RunKeepRules& keep) {
     FinderOptions options;
     if (folder == SpecialFolder::Temp) {
         options.owner = static_cast<std::uint32_t>(::geteuid());
+        options.keepChangedAfter = keep.tempChangedAfter;
         // What the system keeps is left wherever [Locations] points: its paths are absolute.
         for (const SpecialFolderWalk& builtIn : builtInWalks) {
             options.excluded.insert(options.excluded.end(), builtIn.excluded.begin(),
@@ -310,7 +358,8 @@ FinderOptions specialFolderOptions(SpecialFolder folder,
 /// Walks each selected special folder where its [Locations] value sends it; false when a stop
 /// request ended it.
 bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
-                        const Volumes& volumes, const Folders& folders, RowCollector& collector) {
+                        const Volumes& volumes, const Folders& folders, const RunKeepRules& keep,
+                        RowCollector& collector) {
     const int configDrive = volumes.driveNumberOf(folders.configDirectory());
     const std::vector<WildcardPattern> everything{WildcardPattern("*.*")};
     for (std::size_t index = 0; index < kSpecialFolders.size(); ++index) {
@@ -327,7 +376,7 @@ bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
         const bool builtInNeeded = location == kDefaultLocation || folder == SpecialFolder::Temp;
         const std::vector<SpecialFolderWalk> builtIn =
             builtInNeeded ? folders.builtInWalks(folder) : std::vector<SpecialFolderWalk>{};
-        const FinderOptions options = specialFolderOptions(folder, builtIn);
+        const FinderOptions options = specialFolderOptions(folder, builtIn, keep);
         collector.status(statusTextOf(folder));
         for (const SpecialFolderWalk& walk : location == kDefaultLocation
                                                  ? builtIn
@@ -350,8 +399,9 @@ bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
 
 ScanOutcome ScanFolders(const std::vector<std::string>& folders,
                         const std::vector<std::string>& patterns, DeleteOption iconOption,
-                        ScanSink& sink, std::stop_token stop) {
-    RowCollector collector(sink, iconOption, std::move(stop));
+                        const KeepChoices& keep, ScanSink& sink, std::stop_token stop) {
+    const RunKeepRules keepRules(keep);
+    RowCollector collector(sink, iconOption, keepRules, std::move(stop));
     std::vector<WildcardPattern> compiled;
     for (const std::string& pattern : patterns) {
         if (!pattern.empty()) {
@@ -403,10 +453,11 @@ std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const st
 
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
                     ScanSink& sink, std::stop_token stop) {
-    RowCollector collector(sink, choices.iconOption, std::move(stop));
+    const RunKeepRules keepRules(choices.keep);
+    RowCollector collector(sink, choices.iconOption, keepRules, std::move(stop));
     const Selection selection(choices, volumes);
     if (walkDrives(choices, tickedPatterns(choices, collector), selection, volumes, collector)) {
-        walkSpecialFolders(choices, selection, volumes, folders, collector);
+        walkSpecialFolders(choices, selection, volumes, folders, keepRules, collector);
     }
     sink.status(totalFilesText(collector.outcome().totalKilobytes));
     return collector.outcome();

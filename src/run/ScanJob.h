@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "model/FoundFile.h"
+#include "model/MinimumAge.h"
 #include "platform/Folders.h"
 #include "platform/Volumes.h"
+#include "scan/FileFinder.h"
 
 namespace korvane {
 
@@ -37,6 +40,21 @@ inline constexpr std::array<SpecialFolder, 3> kSpecialFolders = {
 /// The value of a [Locations] key that stands for the built-in folder.
 inline constexpr std::string_view kDefaultLocation = "Default";
 
+/// The keep rules of a run: what no scan lists, on drives and in special folders alike.
+struct KeepChoices {
+    /// The keep list's entries as the user wrote them (see scan/KeepList.h); "~" stands for the
+    /// home folder when the run starts.
+    std::vector<std::string> entries;
+    /// Files changed within this age are left.
+    MinimumAge minimumAge;
+    /// The present moment the age counts from; none: the system clock when the run starts.
+    std::optional<std::chrono::system_clock::time_point> present;
+};
+
+/// How long a file in the temporary folder is left after its last change, whatever the minimum
+/// age: a program may close a temporary file and open it again later, and nothing locks it.
+inline constexpr std::chrono::hours kTempFolderMinimumAge{1};
+
 /// Everything a run reads from the options, taken at its start.
 struct ScanChoices {
     std::vector<DriveChoice> drives;
@@ -51,6 +69,7 @@ struct ScanChoices {
     std::optional<std::int64_t> spaceLimitMegabytes;
     /// The disposal option whose icon the rows show (a clean takes the option of its own time).
     DeleteOption iconOption = kDesignDeleteOption;
+    KeepChoices keep;
 };
 
 /// Receives what a run shows while it goes, on the thread that runs it.
@@ -74,6 +93,8 @@ struct ScanOutcome {
     /// What the run passed over that the user must hear of: a refused folder, a skipped
     /// pattern. Each a sentence.
     std::vector<std::string> warnings;
+    /// What the keep rules left: matched files not listed, and kept folders not walked.
+    KeptCount kept;
 };
 
 /// Runs a scan: rows go to the sink as they are found, the status texts as each step begins,
@@ -87,10 +108,17 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
                     ScanSink& sink, std::stop_token stop = {});
 
 /// Walks each folder once for all the patterns, in turn, with the rows, status texts and total
-/// of a run whose drives were these folders (and no special folder).
+/// of a run whose drives were these folders (and no special folder), leaving what the keep
+/// rules keep.
 ScanOutcome ScanFolders(const std::vector<std::string>& folders,
                         const std::vector<std::string>& patterns, DeleteOption iconOption,
-                        ScanSink& sink, std::stop_token stop = {});
+                        const KeepChoices& keep, ScanSink& sink, std::stop_token stop = {});
+/// ScanFolders without keep rules.
+inline ScanOutcome ScanFolders(const std::vector<std::string>& folders,
+                               const std::vector<std::string>& patterns, DeleteOption iconOption,
+                               ScanSink& sink, std::stop_token stop = {}) {
+    return ScanFolders(folders, patterns, iconOption, KeepChoices{}, sink, std::move(stop));
+}
 
 /// The drive number of a one-letter text in either case (1 for "a" to 26 for "z"); 3 for any
 /// other text.

@@ -67,20 +67,32 @@ bool findFilesForPatterns(std::string directory, UniqueFd fd,
     }
     const PatternSet compiled(patterns);
     // Only the status tells the owner, and some filesystems list other inodes than it gives.
-    const bool identityFromListing =
-        !options.readSizes && !options.owner && listingGivesInodes(fd.get());
+    const bool identityFromListing = !options.readSizes && !options.owner &&
+                                     !options.keepChangedAfter && listingGivesInodes(fd.get());
     const WalkRules rules(compiled, status.st_dev, directory.size(), options, identityFromListing);
     FolderExclusions atStart;
-    if (rules.leavesPaths() && !rules.exclusionsOfStart(directory, atStart)) {
+    KeptCount keptAtStart;
+    if (rules.leavesPaths() && !rules.exclusionsOfStart(directory, atStart, keptAtStart)) {
+        if (options.kept != nullptr) {
+            *options.kept += keptAtStart;
+        }
         return true;
     }
+    const auto walkWith = [&](auto& walk) {
+        const bool complete =
+            walk.walk(directory, std::move(fd), status.st_ino, std::move(atStart));
+        if (options.kept != nullptr) {
+            *options.kept += walk.kept();
+        }
+        return complete;
+    };
     const ReaderPlan readers = readerPlan(options.readers);
     if (readers.most == 0) {
         SequentialWalk walk(rules, visitor);
-        return walk.walk(directory, std::move(fd), status.st_ino, std::move(atStart));
+        return walkWith(walk);
     }
     ParallelWalk walk(rules, visitor, readers);
-    return walk.walk(directory, std::move(fd), status.st_ino, std::move(atStart));
+    return walkWith(walk);
 }
 
 void FindFiles(std::string directory, std::string pattern, FoundFileCallback callback,

@@ -82,6 +82,19 @@ public:
     }
 };
 
+/// What a walk's keep rules left out: matched files that a kept path or the minimum age left,
+/// and kept folders it did not enter (whose files it therefore never saw).
+struct KeptCount {
+    std::uint64_t files = 0;
+    std::uint64_t folders = 0;
+
+    KeptCount& operator+=(const KeptCount& other) {
+        files += other.files;
+        folders += other.folders;
+        return *this;
+    }
+};
+
 /// What narrows a walk beyond its patterns.
 struct FinderOptions {
     /// When set, only this user's files are reported and only this user's folders below the
@@ -102,6 +115,13 @@ struct FinderOptions {
     /// reported, a folder that matches one left with its contents is not entered (and nothing
     /// is reported when the starting folder lies in one). A walk without any pays nothing.
     std::vector<ExcludedPath> excluded;
+    /// When set, a matched file changed (the later of its modification and status change
+    /// times, in nanoseconds since 1970) after this moment is left out; every match is then
+    /// stat'ed.
+    std::optional<std::int64_t> keepChangedAfter;
+    /// When set, the walk adds what its keep rules (the excluded paths marked `kept`, and
+    /// keepChangedAfter) left out.
+    KeptCount* kept = nullptr;
 };
 
 /// One walk of `directory` (rules of FindFiles) that gives, for each pattern, exactly the

@@ -32,8 +32,8 @@ namespace detail {
 template <bool kMayLeave, typename OnFile, typename OnSubfolder>
 EntriesEnd readEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
                        const WalkRules& rules, PatternMatcher& matcher,
-                       const FolderExclusions& here, bool withSubfolders, OnFile&& onFile,
-                       OnSubfolder&& onSubfolder) {
+                       const FolderExclusions& here, bool withSubfolders, KeptCount& kept,
+                       OnFile&& onFile, OnSubfolder&& onSubfolder) {
     std::size_t read = 0;
     for (;;) {
         const ssize_t filled = ::getdents64(fd, buffer.data(), buffer.size());
@@ -61,7 +61,7 @@ EntriesEnd readEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
                 if (withSubfolders && name[0] != '.') {
                     const std::size_t length = std::char_traits<char>::length(name);
                     if constexpr (kMayLeave) {
-                        if (rules.leavesSubfolder(here, std::string_view(name, length))) {
+                        if (rules.leavesSubfolder(here, std::string_view(name, length), kept)) {
                             continue;
                         }
                     }
@@ -74,12 +74,12 @@ EntriesEnd readEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
                     continue;
                 }
                 if constexpr (kMayLeave) {
-                    if (rules.leavesFile(here, nameView)) {
+                    if (rules.leavesFile(here, nameView, kept)) {
                         continue;
                     }
                 }
                 const std::optional<MatchedFileFacts> facts =
-                    rules.statMatchedFile(fd, name, entry->d_ino, known);
+                    rules.statMatchedFile(fd, name, entry->d_ino, known, kept);
                 if (facts && !onFile(nameView, matched, *facts)) {
                     return EntriesEnd::Stopped;
                 }
@@ -99,21 +99,21 @@ EntriesEnd readEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
 /// std::span<const std::uint32_t> matchedPatterns, const MatchedFileFacts&) for each regular
 /// file whose name matches, and, when `withSubfolders`, onSubfolder(const char* name,
 /// std::size_t length) for each subfolder that is not hidden, both in listing order, leaving
-/// out what the folder's exclusions `here` leave. Names are matched here and nowhere else in a
-/// walk.
+/// out what the folder's exclusions `here` leave and adding what the keep rules left to `kept`.
+/// Names are matched here and nowhere else in a walk.
 template <typename OnFile, typename OnSubfolder>
 EntriesEnd readFolderEntries(int fd, std::vector<char>& buffer, std::size_t byteLimit,
                              const WalkRules& rules, PatternMatcher& matcher,
-                             const FolderExclusions& here, bool withSubfolders, OnFile&& onFile,
-                             OnSubfolder&& onSubfolder) {
+                             const FolderExclusions& here, bool withSubfolders, KeptCount& kept,
+                             OnFile&& onFile, OnSubfolder&& onSubfolder) {
     // Decided once per folder, so the entries of a folder without exclusions cost what they
     // did before there were any.
     if (here.empty()) {
         return detail::readEntries<false>(fd, buffer, byteLimit, rules, matcher, here,
-                                          withSubfolders, onFile, onSubfolder);
+                                          withSubfolders, kept, onFile, onSubfolder);
     }
     return detail::readEntries<true>(fd, buffer, byteLimit, rules, matcher, here, withSubfolders,
-                                     onFile, onSubfolder);
+                                     kept, onFile, onSubfolder);
 }
 
 }  // namespace korvane

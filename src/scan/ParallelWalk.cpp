@@ -117,6 +117,7 @@ void ParallelWalk::rethrowReaderFailure() {
 bool ParallelWalk::reportListedFiles(AheadFolder& folder, const std::string& path,
                                      std::uint64_t serial) {
     FolderListing& listing = folder.listing;
+    kept_ += listing.kept;
     for (const ListedFile& file : listing.files) {
         const std::string_view name(listing.fileNames.data() + file.nameOffset, file.nameLength);
         const std::span<const std::uint32_t> matched(
@@ -134,7 +135,7 @@ bool ParallelWalk::readRest(AheadFolder& folder, const std::string& path, std::u
     std::size_t subfolderCount = 0;
     const EntriesEnd end = readFolderEntries(
         folder.fd.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_,
-        folder.exclusions, folder.depth < kMaxFolderDepth,
+        folder.exclusions, folder.depth < kMaxFolderDepth, kept_,
         [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
             return rules_.report(visitor_, path, name, matched, facts, serial);
@@ -304,7 +305,7 @@ ParallelWalk::ReadOutcome ParallelWalk::readAhead(AheadFolder& folder, std::vect
     FolderListing& listing = folder.listing;
     const EntriesEnd end = readFolderEntries(
         folder.fd.get(), buffer, kReadAheadBytes, rules_, matcher, folder.exclusions,
-        folder.depth < kMaxFolderDepth,
+        folder.depth < kMaxFolderDepth, listing.kept,
         [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
             listing.files.push_back({listing.fileNames.size(), name.size(),

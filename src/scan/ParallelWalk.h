@@ -56,6 +56,8 @@ public:
     /// with the exclusions open there. False when the visitor stopped the walk; an exception
     /// in a reader is thrown here.
     bool walk(std::string& path, UniqueFd folder, ino_t inode, FolderExclusions atStart);
+    /// What the keep rules left out of the folders the walk reported.
+    const KeptCount& kept() const { return kept_; }
 
 private:
     using Lock = std::unique_lock<std::mutex>;
@@ -103,6 +105,8 @@ private:
     const std::chrono::steady_clock::time_point readersDue_;
     bool readersStarted_ = false;
     std::uint64_t folderSerial_ = 0;
+    /// Only the walk's thread touches it.
+    KeptCount kept_;
     /// The buffer of the folders the walk reads itself.
     std::vector<char> entries_ = std::vector<char>(64 * 1024);
     /// The walk's buffer for reading ahead, as large as a reader's so the bound holds.

@@ -140,4 +140,78 @@ PathGlob::Progress PathGlob::advance(Progress progress, std::string_view text) c
     return progress;
 }
 
+std::bitset<256> PathGlob::lastBytes() const {
+    std::bitset<256> bytes;
+    if (steps_.empty()) {
+        return bytes.set();
+    }
+    const Step& last = steps_.back();
+    switch (last.kind) {
+        case Kind::Character:
+            bytes.set(static_cast<unsigned char>(last.character));
+            break;
+        case Kind::Set:
+            bytes = sets_[last.set];
+            break;
+        case Kind::NegatedSet:
+            bytes = ~sets_[last.set];
+            break;
+        case Kind::AnyCharacter:
+        case Kind::Star:
+        case Kind::AnyText:
+            bytes.set();
+            break;
+    }
+    if (last.kind != Kind::Character && last.kind != Kind::AnyText) {
+        bytes.reset('/');
+    }
+    return bytes;
+}
+
+PathGlob::Idle PathGlob::idleOf(const Progress& progress) const {
+    Idle idle;
+    idle.progress = progress;
+    for (std::size_t state = 0; state < steps_.size(); ++state) {
+        if (!progress.has(state)) {
+            continue;
+        }
+        const Step& step = steps_[state];
+        switch (step.kind) {
+            case Kind::Character:
+                idle.moving.set(static_cast<unsigned char>(step.character));
+                break;
+            case Kind::Set:
+                idle.moving |= sets_[step.set];
+                break;
+            case Kind::NegatedSet:
+                idle.moving |= ~sets_[step.set];
+                break;
+            case Kind::AnyCharacter:
+                idle.moving.set();
+                break;
+            case Kind::Star:
+            case Kind::AnyText:
+                idle.afterName.add(state);
+                break;
+        }
+    }
+    close(idle.afterName);
+    idle.completeAfterName = complete(idle.afterName);
+    idle.afterNameAndSlash = advance(idle.afterName, "/");
+    idle.completeAfterNameAndSlash = complete(idle.afterNameAndSlash);
+    return idle;
+}
+
+PathGlob::Progress PathGlob::steadyAtFolders() const {
+    Progress progress = advance(start(), "/");
+    for (int round = 0; round < 4 && !progress.none(); ++round) {
+        const Progress next = idleOf(progress).afterNameAndSlash;
+        if (next == progress) {
+            return progress;
+        }
+        progress = next;
+    }
+    return {};
+}
+
 }  // namespace korvane

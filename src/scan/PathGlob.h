@@ -26,6 +26,7 @@ public:
     class Progress {
     public:
         bool none() const { return words_[0] == 0 && words_[1] == 0; }
+        bool operator==(const Progress&) const = default;
 
     private:
         friend class PathGlob;
@@ -46,6 +47,27 @@ public:
     bool complete(const Progress& progress) const { return progress.has(steps_.size()); }
 
     bool matches(std::string_view path) const { return complete(advance(start(), path)); }
+    /// Whether the glob ends in "**", so that whatever follows a match matches too.
+    bool endsWithAnyText() const { return !steps_.empty() && steps_.back().kind == Kind::AnyText; }
+    /// The bytes a matching text can end with.
+    std::bitset<256> lastBytes() const;
+
+    /// What a name does to a progress when it holds none of the bytes that move it: only the
+    /// stars' places stay, whatever the name. A walk's folders mostly leave a glob such as
+    /// "**/node_modules/**" in one such progress, so a name costs a test of its bytes there
+    /// instead of a step per character.
+    struct Idle {
+        Progress progress;        ///< the progress it is about
+        std::bitset<256> moving;  ///< the bytes that move some place of it other than a star's
+        Progress afterName;       ///< after a name (not empty) without those bytes
+        bool completeAfterName = false;
+        Progress afterNameAndSlash;  ///< after such a name and a "/"
+        bool completeAfterNameAndSlash = false;
+    };
+    Idle idleOf(const Progress& progress) const;
+    /// The progress a glob that starts with "**" (or "*/") keeps at folder after folder, when
+    /// one is reached from the root through names that do not move it; none otherwise.
+    Progress steadyAtFolders() const;
 
 private:
     enum class Kind : std::uint8_t { Character, AnyCharacter, Set, NegatedSet, Star, AnyText };

@@ -36,12 +36,16 @@ struct FolderListing {
     std::vector<ListedFile> files;
     std::string subfolderNames;
     std::size_t subfolderCount = 0;
+    /// What the keep rules left of it; counted when the walk reports its files, so a folder
+    /// read again after its node was dropped is counted once.
+    KeptCount kept;
 
     /// Forgets the files, keeping the room they took for the next folder.
     void clearFiles() {
         fileNames.clear();
         matchedPatterns.clear();
         files.clear();
+        kept = {};
     }
 };
 

@@ -32,7 +32,7 @@ bool SequentialWalk::walkFolder(std::string& path, UniqueFd folder, ino_t inode,
     // File phase, gathering the subfolders on the same pass.
     const EntriesEnd end = readFolderEntries(
         folder.get(), entries_, std::numeric_limits<std::size_t>::max(), rules_, matcher_, here,
-        depth < kMaxFolderDepth,
+        depth < kMaxFolderDepth, kept_,
         [&](std::string_view name, std::span<const std::uint32_t> matched,
             const MatchedFileFacts& facts) {
             return rules_.report(visitor_, path, name, matched, facts, serial);

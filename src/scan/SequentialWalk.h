@@ -24,6 +24,8 @@ public:
     /// Walks the starting folder open on `folder`, whose path text is `path` (ending in '/'),
     /// with the exclusions open there. False when the visitor stopped.
     bool walk(std::string& path, UniqueFd folder, ino_t inode, FolderExclusions atStart);
+    /// What the keep rules left out so far.
+    const KeptCount& kept() const { return kept_; }
 
 private:
     /// Walks the folder open on `folder` whose path text is `path` (ending in '/') and whose
@@ -36,6 +38,7 @@ private:
     FinderVisitor& visitor_;
     PatternMatcher matcher_;
     std::uint64_t folderSerial_ = 0;
+    KeptCount kept_;
     /// The inodes of the folders on the way down, to refuse a bind mount of an ancestor.
     std::vector<ino_t> ancestors_;
     /// Per depth: the names of the subfolders still to walk, each ended by '\0'. Reused by

@@ -37,7 +37,8 @@ std::optional<OpenedFolder> WalkRules::openSubfolder(int folderFd, const char* n
     return OpenedFolder{std::move(child), status.st_ino};
 }
 
-bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here) const {
+bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here,
+                                  KeptCount& kept) const {
     here.open.clear();
     for (std::uint32_t index = 0; index < excluded_.size(); ++index) {
         const CompiledExclusion& exclusion = excluded_[index];
@@ -50,13 +51,15 @@ bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here)
             progress = exclusion.glob.advance(progress, path.substr(from, slash - from));
             if (exclusion.withContents && exclusion.glob.complete(progress)) {
                 here.open.clear();
+                kept.folders += exclusion.kept ? 1 : 0;
                 return false;
             }
             from = slash;
         }
         progress = exclusion.glob.advance(progress, path.substr(from));
         if (!progress.none()) {
-            here.open.push_back({index, progress});
+            here.open.push_back(
+                {index, progress, exclusion.hasSteady && progress == exclusion.steady.progress});
         }
     }
     return true;
@@ -65,25 +68,62 @@ bool WalkRules::exclusionsOfStart(std::string_view path, FolderExclusions& here)
 void WalkRules::exclusionsOfSubfolder(const FolderExclusions& parent, std::string_view name,
                                       FolderExclusions& here) const {
     here.open.clear();
+    const std::bitset<256> nameBytes = bytesOf(name);
     for (const FolderExclusions::Open& open : parent.open) {
-        const PathGlob& glob = excluded_[open.excluded].glob;
-        const PathGlob::Progress progress = glob.advance(glob.advance(open.progress, name), "/");
+        const CompiledExclusion& exclusion = excluded_[open.excluded];
+        if (staysIdle(open, nameBytes)) {
+            // The steady progress comes back after every such name and its '/'.
+            here.open.push_back({open.excluded, open.progress, true});
+            continue;
+        }
+        const PathGlob::Progress progress =
+            exclusion.glob.advance(exclusion.glob.advance(open.progress, name), "/");
         if (!progress.none()) {
-            here.open.push_back({open.excluded, progress});
+            here.open.push_back({open.excluded, progress,
+                                 exclusion.hasSteady && progress == exclusion.steady.progress});
         }
     }
 }
 
-bool WalkRules::completesAny(const FolderExclusions& here, std::string_view name,
-                             bool withContentsOnly) const {
+WalkRules::Left WalkRules::completesAny(const FolderExclusions& here, std::string_view name,
+                                        bool withContentsOnly) const {
+    Left left = Left::No;
+    const auto last = static_cast<unsigned char>(name.empty() ? '/' : name.back());
+    std::bitset<256> nameBytes;
+    bool nameBytesKnown = false;
     for (const FolderExclusions::Open& open : here.open) {
         const CompiledExclusion& exclusion = excluded_[open.excluded];
-        if ((exclusion.withContents || !withContentsOnly) &&
-            exclusion.glob.complete(exclusion.glob.advance(open.progress, name))) {
-            return true;
+        if (withContentsOnly && !exclusion.withContents) {
+            continue;
+        }
+        const bool belowToo = withContentsOnly && exclusion.contentsBelow;
+        if (!belowToo && !exclusion.lastBytes.test(last)) {
+            continue;  // the cheap test that settles nearly every file
+        }
+        if (open.steady && !nameBytesKnown) {
+            nameBytes = bytesOf(name);
+            nameBytesKnown = true;
+        }
+        bool completes = false;
+        if (staysIdle(open, nameBytes)) {
+            completes = exclusion.steady.completeAfterName ||
+                        (belowToo && exclusion.steady.completeAfterNameAndSlash);
+        } else {
+            const PathGlob::Progress progress = exclusion.glob.advance(open.progress, name);
+            completes =
+                exclusion.glob.complete(progress) ||
+                (belowToo && exclusion.glob.complete(exclusion.glob.advance(progress, "/")));
+        }
+        if (completes) {
+            // The system's own paths are left whatever the keep list says; only what the user's
+            // rules alone leave counts as kept.
+            if (!exclusion.kept) {
+                return Left::Left;
+            }
+            left = Left::Kept;
         }
     }
-    return false;
+    return left;
 }
 
 }  // namespace korvane

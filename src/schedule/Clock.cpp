@@ -19,4 +19,19 @@ DateTime SystemClock::now() const {
     return DateTime::fromMilliseconds(date.milliseconds() + milliseconds);
 }
 
+std::chrono::system_clock::time_point instantOf(DateTime local) {
+    const DateTimeFields fields = local.fields();
+    tm parts{};
+    parts.tm_year = fields.year - 1900;
+    parts.tm_mon = fields.month - 1;
+    parts.tm_mday = fields.day;
+    parts.tm_hour = fields.hour;
+    parts.tm_min = fields.minute;
+    parts.tm_sec = fields.second;
+    parts.tm_isdst = -1;
+    const time_t seconds = mktime(&parts);
+    return std::chrono::system_clock::from_time_t(seconds) +
+           std::chrono::milliseconds(fields.millisecond);
+}
+
 }  // namespace korvane

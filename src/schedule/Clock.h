@@ -1,6 +1,8 @@
 // The present moment, behind an interface so that callers can pin it.
 #pragma once
 
+#include <chrono>
+
 #include "schedule/DateTime.h"
 
 namespace korvane {
@@ -30,5 +32,9 @@ public:
 private:
     DateTime moment_;
 };
+
+/// The instant of a local date and time (the time zone's rules decide, daylight saving time
+/// included), to the millisecond; what a file's times are compared with.
+std::chrono::system_clock::time_point instantOf(DateTime local);
 
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/DeleteOption.h"
+#include "model/MinimumAge.h"
 #include "settings/SettingsAccess.h"
 
 namespace korvane {
@@ -66,9 +67,11 @@ struct Options {
     std::int32_t optionChecked = 0;  ///< [Schedule] OptionChecked: 1 to 5 (others: none)
     /// The number fields' texts, indexed by IntervalKey.
     std::array<std::string, kIntervalKeyCount> intervals = {"30", " 5", " 5", " 1", " 1", "30"};
-    double dayParameter = 0.0;          ///< [Schedule] DayParameter: dt1's time of day
-    std::int32_t weekParameter = 0;     ///< [Schedule] WeekParameter: cbDays' index plus 1
-    std::string monthParameter = " 1";  ///< [Schedule] MonthParameter: meDayOfTheMonth
+    double dayParameter = 0.0;           ///< [Schedule] DayParameter: dt1's time of day
+    std::int32_t weekParameter = 0;      ///< [Schedule] WeekParameter: cbDays' index plus 1
+    std::string monthParameter = " 1";   ///< [Schedule] MonthParameter: meDayOfTheMonth
+    std::vector<std::string> keepPaths;  ///< [Keep] Paths: the keep list's entries
+    MinimumAge minimumAge;               ///< [Keep] MinimumAge
 
     std::string& interval(IntervalKey key) { return intervals[static_cast<std::size_t>(key)]; }
     const std::string& interval(IntervalKey key) const {
@@ -82,6 +85,7 @@ struct LoadedOptions {
     bool drivesLoaded = true;
     std::array<bool, kIntervalKeyCount> intervalsLoaded = {true, true, true, true, true, true};
     bool dayParameterLoaded = true;
+    bool minimumAgeLoaded = true;
     /// The messages of the keys that did not load, one per key, in the order read.
     std::vector<std::string> errors;
 
@@ -91,8 +95,8 @@ struct LoadedOptions {
 };
 
 /// Reads every option. A key that does not read back (an interval text or a Drives entry that is
-/// not a whole number, a DayParameter that is not a time) keeps its design value and adds its
-/// message to `errors`; the other keys load all the same.
+/// not a whole number, a DayParameter that is not a time, a MinimumAge that is no age) keeps its
+/// design value and adds its message to `errors`; the other keys load all the same.
 LoadedOptions LoadSettings(const SettingsAccess& settings, const TimeOfDayText& times);
 
 /// Writes every option in one atomic replacement of the file, in the order and with the key

@@ -61,6 +61,39 @@ std::string driveIndexListText(const std::vector<int>& positions) {
     return value;
 }
 
+std::vector<std::string> parseKeepList(std::string_view value) {
+    std::vector<std::string> entries;
+    std::string entry;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (c == '\\' && at + 1 < value.size()) {
+            entry += value[++at];
+        } else if (c == ',') {
+            if (!entry.empty())
+                entries.push_back(std::move(entry));
+            entry.clear();
+        } else {
+            entry += c;
+        }
+    }
+    if (!entry.empty())
+        entries.push_back(std::move(entry));
+    return entries;
+}
+
+std::string keepListText(const std::vector<std::string>& entries) {
+    std::string value;
+    for (const std::string& entry : entries) {
+        for (const char c : entry) {
+            if (c == ',' || c == '\\')
+                value += '\\';
+            value += c;
+        }
+        value += ',';
+    }
+    return value;
+}
+
 std::string patternListText(const std::vector<PatternOption>& patterns) {
     std::string value;
     for (const PatternOption& row : patterns)

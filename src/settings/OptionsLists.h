@@ -31,4 +31,12 @@ std::string driveIndexListText(const std::vector<int>& positions);
 /// The ScanFor value of the rows, each "pattern,1," or "pattern,0,".
 std::string patternListText(const std::vector<PatternOption>& patterns);
 
+/// The entries of a [Keep] Paths value: each ends at a "," that no "\" stands before; "\"
+/// takes the next character as it is. Empty entries are passed over.
+std::vector<std::string> parseKeepList(std::string_view value);
+
+/// The [Keep] Paths value of the entries: each with "\" before its commas and backslashes,
+/// followed by ",".
+std::string keepListText(const std::vector<std::string>& entries);
+
 }  // namespace korvane

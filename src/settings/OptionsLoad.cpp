@@ -65,6 +65,17 @@ LoadedOptions LoadSettings(const SettingsAccess& settings, const TimeOfDayText& 
 
     options.weekParameter = settings.read(keys::kWeekParameter);
     options.monthParameter = settings.read(keys::kMonthParameter);
+
+    options.keepPaths = parseKeepList(settings.read(keys::kKeepPaths));
+    const std::string age = settings.read(keys::kMinimumAge);
+    if (const std::string_view trimmed = trimBlanks(age); !trimmed.empty()) {
+        if (const std::optional<MinimumAge> read = parseMinimumAge(trimmed)) {
+            options.minimumAge = *read;
+        } else {
+            loaded.minimumAgeLoaded = false;
+            loaded.errors.push_back("'" + std::string(trimmed) + "' is not a valid minimum age");
+        }
+    }
     return loaded;
 }
 

@@ -37,6 +37,15 @@ void writeOptions(SettingsAccess& settings, const Options& options, const TimeOf
     settings.write(keys::kDayParameter, times.format(options.dayParameter));
     settings.write(keys::kWeekParameter, options.weekParameter);
     settings.write(keys::kMonthParameter, trimBlanks(options.monthParameter));
+
+    // Without keep rules the section is left out, as in a file from before it existed.
+    settings.remove(keys::kKeepPaths);
+    if (!options.keepPaths.empty())
+        settings.write(keys::kKeepPaths, keepListText(options.keepPaths));
+    if (options.minimumAge.off())
+        settings.removeKey(keys::kMinimumAge.key.section, keys::kMinimumAge.key.name);
+    else
+        settings.write(keys::kMinimumAge, minimumAgeText(options.minimumAge));
 }
 
 }  // namespace

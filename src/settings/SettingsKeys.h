@@ -107,6 +107,13 @@ inline constexpr TextSetting kTempLocation{{"Locations", "Temp"}, "Default"};
 inline constexpr TextSetting kCacheLocation{{"Locations", "Temporary Internet"}, "Default"};
 inline constexpr TextSetting kCookiesLocation{{"Locations", "Cookies"}, "Default"};
 
+// [Keep]: the keep rules. Written only once the user keeps something, so a file without the
+// section keeps nothing, as before it existed.
+/// The keep list: each entry with "\" before a comma or a backslash in it, and a "," after it.
+inline constexpr ListSetting kKeepPaths{{"Keep", "Paths"}};
+/// The minimum age as "<number><m|h|d>"; "0", empty or missing: none.
+inline constexpr TextSetting kMinimumAge{{"Keep", "MinimumAge"}, "0"};
+
 /// Every key of the file, once each.
 inline constexpr SettingsKey kEveryKey[] = {
     kFirstRun.key,        kAutoErase.key,     kDrives.key,       kDeleteOption.key,
@@ -115,7 +122,7 @@ inline constexpr SettingsKey kEveryKey[] = {
     kMinuteIntervalKey,   kHourIntervalKey,   kDayIntervalKey,   kWeekIntervalKey,
     kMonthIntervalKey,    kHourParameter.key, kDayParameter,     kWeekParameter.key,
     kMonthParameter.key,  kLastScan,          kTempLocation.key, kCacheLocation.key,
-    kCookiesLocation.key,
+    kCookiesLocation.key, kKeepPaths.key,     kMinimumAge.key,
 };
 
 }  // namespace keys

@@ -183,6 +183,22 @@ TEST_F(CleanCommandTest, BadCommandLines) {
     EXPECT_EQ(clean({"--from", tree.path("list"), "--pattern", "*.tmp"}).exitCode, 2);
 }
 
+// A list saved before a keep entry was added: what the entry keeps stays, and is said.
+TEST_F(CleanCommandTest, AKeepEntryHoldsForASavedListToo) {
+    const std::string list = tree.path("found.list");
+    ASSERT_EQ(cli({"scan", "--save", list, "--pattern", "*.tmp", junk}).exitCode, 0);
+    ASSERT_EQ(cli({"config", "set", "Keep", "Paths", junk + "/sub,"}).exitCode, 0);
+    EXPECT_EQ(clean({"--from", list, "--min-age", "1h"}).exitCode, 2);
+
+    const ProgramResult result = clean({"--from", list, "--keep", "*/a.tmp"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Space Cleaned: 0k\n");
+    EXPECT_EQ(result.err,
+              first + "\tKept by the keep list\n" + second + "\tKept by the keep list\n");
+    EXPECT_TRUE(test::entryExists(first));
+    EXPECT_TRUE(test::entryExists(second));
+}
+
 TEST_F(CleanCommandTest, CleansExactlyTheSavedRowsThatAreStillTheFilesFound) {
     const std::string list = tree.path("found.list");
     const ProgramResult scan = cli({"scan", "--save", list, "--pattern", "*.tmp", junk});

@@ -19,6 +19,7 @@
 #include "scan/FileFinder.h"
 #include "support/FileText.h"
 #include "support/OtherUser.h"
+#include "support/PinnedClock.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -66,11 +67,13 @@ protected:
         tree.folder("config/korvane");
     }
 
-    ProgramResult scan(std::vector<std::string> arguments) {
+    ProgramResult scan(std::vector<std::string> arguments,
+                       std::vector<std::string> environment = {}) {
         arguments.insert(arguments.begin(), {KORVANE_CLI_PATH, "--settings", settings, "scan"});
-        return test::runProgram(
-            arguments, {"HOME=" + tree.path("home"), "XDG_CONFIG_HOME=" + tree.path("config"),
-                        "XDG_CACHE_HOME=" + tree.path("cache"), "TMPDIR=" + tree.path("tmp")});
+        environment.insert(environment.end(),
+                           {"HOME=" + tree.path("home"), "XDG_CONFIG_HOME=" + tree.path("config"),
+                            "XDG_CACHE_HOME=" + tree.path("cache"), "TMPDIR=" + tree.path("tmp")});
+        return test::runProgram(arguments, environment);
     }
 
     /// The lines a walk of the folder for the pattern gives, names and folders shown by
@@ -155,8 +158,12 @@ TEST_F(ScanCommandTest, WithoutFoldersRunsTheScanOfTheSettingsFile) {
     tree.file("cache/skipped.dat");
     tree.file("config/korvane/Cookies/skipped.dat");
     tree.file("elsewhere/k.txt", 2048);
+    // Long after the files are made, so the temporary folder's hour leaves none of them.
+    const auto pinned = test::pinnedClockEnvironment("2040-01-01 00:00:00");
+    if (!pinned)
+        GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps.sh installs it)";
 
-    const ProgramResult result = scan({});
+    const ProgramResult result = scan({}, *pinned);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, tree.path("tmp/") + "\tt.dat\t1k\n" + tree.path("elsewhere/") +
                               "\tk.txt\t2k\nTotal Files: 3k\n");
@@ -166,7 +173,11 @@ TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--pattern"},
                                                       {"--bogus"},
                                                       {"--timed", "--what", "x"},
-                                                      {"--save"}}) {
+                                                      {"--save"},
+                                                      {"--keep="},
+                                                      {"--min-age", "90"},
+                                                      {"--min-age", "1.5h"},
+                                                      {"--min-age="}}) {
         const ProgramResult result = scan(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.back();
         EXPECT_EQ(result.out, "");
@@ -178,6 +189,26 @@ TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("'x' is not a valid integer value"), std::string::npos) << result.err;
+}
+
+// --keep adds to the settings' list (relative to the current folder only with "./"), --min-age
+// stands in for the settings' age, and the output ends with what the rules kept.
+TEST_F(ScanCommandTest, KeepsWhatTheRulesAndTheCommandLineKeep) {
+    tree.fileWithText("settings.ini", "[Scan]\nScanFor=*.tmp,1,\n[Keep]\nPaths=*/cache/*,\n");
+    tree.file("k/a.tmp", 1024);
+    tree.file("k/cache/b.tmp");
+    tree.file("k/sub/c.tmp");
+    tree.file("k/old/d.tmp");
+    const std::string folder = tree.path("k");
+
+    const ProgramResult result = scan({"--keep", folder + "/sub/", folder});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, folder + "/\ta.tmp\t1k\n" + folder + "/old/\td.tmp\t0k\n" +
+                              "Total Files: 1k\nKept: 0 files, 2 folders\n");
+
+    const ProgramResult json = scan({"--json", "--min-age", "7d", folder});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"files\":0,\"total\":0,\"kept\":3,\"kept_folders\":1}\n");
 }
 
 TEST_F(ScanCommandTest, PrintsJsonObjectsAndNulTerminatedPathsByteForByte) {

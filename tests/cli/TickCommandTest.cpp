@@ -2,11 +2,13 @@
 // once, and does nothing while the window program holds the schedule or another tick runs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/linux/ScheduleClaim.h"
 #include "settings/SettingsAccess.h"
+#include "support/PinnedClock.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -37,16 +39,21 @@ protected:
     ProgramResult tick(std::vector<std::string> extra = {}) {
         std::vector<std::string> arguments{KORVANE_CLI_PATH, "--settings", settings, "tick"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return test::runProgram(
-            arguments,
+        // Long after the files are made, so the temporary folder's hour leaves none of them.
+        std::vector<std::string> environment = pinned.value_or(std::vector<std::string>{});
+        environment.insert(
+            environment.end(),
             {"HOME=" + tree.path("home"), "XDG_RUNTIME_DIR=" + tree.path("run"),
              "XDG_DATA_HOME=" + tree.path("home/data"), "LC_ALL=C", "LC_TIME=", "LANG="});
+        return test::runProgram(arguments, environment);
     }
 
     std::string lastScan() const {
         return SettingsAccess(settings).readText("Schedule", "LastScan", "");
     }
 
+    const std::optional<std::vector<std::string>> pinned =
+        test::pinnedClockEnvironment("2040-01-01 00:00:00");
     test::TempTree tree;
     std::string settings;
     std::string junk;
@@ -54,6 +61,8 @@ protected:
 };
 
 TEST_F(TickCommandTest, ADueScheduleScansAndCleansOnce) {
+    if (!pinned)
+        GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps.sh installs it)";
     const ProgramResult first = tick();
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "");

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real programs under Xvfb with a tray host: while the window program runs, korvane-cli
 # tick leaves the schedule to it and touches nothing; once it has ended, a due tick runs the
-# timed scan and its clean, and the next tick, not due, does nothing.
+# timed scan and its clean, and the next tick, not due, does nothing. The ticks' clock runs two
+# hours ahead, so the temporary folder's hour does not leave the files the script makes.
 source "$(dirname "$0")/x11session.sh"
+require_faketime
 
 tree=$E2E_DIR/tree
 mkdir -p "$tree/sub dir" "$(dirname "$SETTINGS")"
@@ -43,7 +45,8 @@ start_tray
 echo "window program running: the tick does nothing and says so"
 start_korvane
 wait_until 15 icon_docked || fail "the icon did not dock"
-"$KORVANE_CLI" tick 2>"$E2E_DIR/tick.log" || fail "the tick failed: $(cat "$E2E_DIR/tick.log")"
+two_hours_ahead "$KORVANE_CLI" tick 2>"$E2E_DIR/tick.log" ||
+    fail "the tick failed: $(cat "$E2E_DIR/tick.log")"
 grep -q "the window program keeps the schedule" "$E2E_DIR/tick.log" ||
     fail "the tick did not leave the schedule to the window: $(cat "$E2E_DIR/tick.log")"
 [[ -e $tree/a.tmp ]] || fail "the tick cleaned while the window program runs"
@@ -52,14 +55,15 @@ ended_within 10 "$KORVANE_PID" || fail "the program did not end on SIGTERM"
 
 echo "window program ended: a due tick scans and cleans"
 "$KORVANE_CLI" config set Schedule AutoScan 1 || fail "config set"
-"$KORVANE_CLI" tick 2>"$E2E_DIR/tick.log" || fail "the tick failed: $(cat "$E2E_DIR/tick.log")"
+two_hours_ahead "$KORVANE_CLI" tick 2>"$E2E_DIR/tick.log" ||
+    fail "the tick failed: $(cat "$E2E_DIR/tick.log")"
 grep -q "clean: Space Cleaned: 4k" "$E2E_DIR/tick.log" || fail "no clean: $(cat "$E2E_DIR/tick.log")"
 [[ ! -e $tree/a.tmp && ! -e "$tree/sub dir/b c.log" ]] || fail "the tick left found files"
 [[ $("$KORVANE_CLI" config get Schedule LastScan) != 1/1/2000 ]] || fail "LastScan not written"
 
 echo "not due: the next tick does nothing, quietly"
 head -c 10 /dev/zero >"$tree/c.tmp"
-"$KORVANE_CLI" tick 2>"$E2E_DIR/tick.log" || fail "the tick failed"
+two_hours_ahead "$KORVANE_CLI" tick 2>"$E2E_DIR/tick.log" || fail "the tick failed"
 [[ ! -s $E2E_DIR/tick.log && -e $tree/c.tmp ]] || fail "a tick that was not due did something"
 
 echo "PASSED"

@@ -2,8 +2,11 @@
 # The real program under Xvfb with a tray host, a settings file whose Temp location points at a
 # temporary tree and a schedule already due. The timed scan must run and, with the automatic
 # clean and the Trash chosen, every file of the tree must end up in the Trash of a temporary
-# home.
+# home, but for a kept folder's and one changed within the last hour, which the keep rules
+# leave. The program's clock runs two hours ahead (libfaketime), so the tree's files are two
+# hours old to it, and the fresh one is made with a modification time 90 minutes ahead.
 source "$(dirname "$0")/x11session.sh"
+require_faketime
 
 start_display
 start_session_bus
@@ -16,6 +19,10 @@ mkdir -p "$tree/sub dir"
 head -c 3000 /dev/zero >"$tree/a.tmp"
 head -c 600 /dev/zero >"$tree/sub dir/b c.log"
 head -c 10 /dev/zero >"$tree/.hidden"
+mkdir -p "$tree/kept dir"
+head -c 10 /dev/zero >"$tree/kept dir/k.tmp"
+head -c 10 /dev/zero >"$tree/fresh.tmp"
+touch -m -d '+90 minutes' "$tree/fresh.tmp"
 
 # Monthly, the last scan long past: the monthly kind counts from LastScan alone and never moves a
 # missed scan on to the present, so the scan is due at the first tick whatever the clock says.
@@ -44,9 +51,12 @@ Check3=0
 
 [Locations]
 Temp=$tree
+
+[Keep]
+Paths=$tree/kept dir/,
 INI
 
-start_korvane
+two_hours_ahead start_korvane
 
 # The first tick of the schedule timer starts the timed scan; the wait is for the tree to empty,
 # its bound only a guard against a hang.
@@ -55,6 +65,8 @@ tree_empty() {
     [[ ! -e $tree/a.tmp && ! -e "$tree/sub dir/b c.log" && ! -e $tree/.hidden ]]
 }
 wait_until 120 tree_empty || fail "the timed scan did not clean the tree"
+[[ -f "$tree/kept dir/k.tmp" ]] || fail "the kept folder's file was cleaned"
+[[ -f "$tree/fresh.tmp" ]] || fail "the file changed within the last hour was cleaned"
 trash=$XDG_DATA_HOME/Trash
 for name in a.tmp "b c.log" .hidden; do
     [[ -f "$trash/files/$name" ]] || fail "$name is not in the Trash"
@@ -77,4 +89,4 @@ running "$KORVANE_PID" || fail "the program ended after the timed scan"
 
 kill -TERM "$KORVANE_PID"
 ended_within 10 "$KORVANE_PID" || fail "the program did not end on SIGTERM"
-echo "PASSED: the timed scan cleaned the tree into the Trash"
+echo "PASSED: the timed scan cleaned the tree into the Trash and left what the keep rules keep"

@@ -176,3 +176,19 @@ later_start_settings() {
     mkdir -p "$(dirname "$SETTINGS")"
     printf '[Main]\nFirstRun=0\n' >"$SETTINGS"
 }
+
+# two_hours_ahead COMMAND...: runs the command with its clock two hours ahead (libfaketime), so
+# files made by the script are two hours old to it, past the temporary folder's hour. Call
+# require_faketime first.
+FAKETIME_LIBRARY=
+require_faketime() {
+    local candidate
+    for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+        [[ -r $candidate ]] && FAKETIME_LIBRARY=$candidate && return 0
+    done
+    echo "SKIPPED: libfaketime is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+}
+two_hours_ahead() {
+    LD_PRELOAD=$FAKETIME_LIBRARY FAKETIME=+2h FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+}

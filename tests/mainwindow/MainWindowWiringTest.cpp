@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -22,6 +23,8 @@
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
 #include "mainwindow/FoundFilesView.h"
+#include "mainwindow/KeepDialog.h"
+#include "mainwindow/KeepWiring.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowController.h"
 #include "mainwindow/OptionsPage.h"
@@ -95,6 +98,8 @@ private slots:
     void noScheduleKindMeansNoNextScanAndNoError();
     void timePickerShowsTheRegionalTimeAndAClickInItsTextStoresIt();
     void chosenFolderShowsItsStart();
+    void keepDialogEditsTheRulesAndSavesEachChange();
+    void rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff();
 
 private:
     void start(const QByteArray& settingsText);
@@ -310,6 +315,8 @@ void MainWindowWiringTest::scanNowListsRowsAndRefusesCommandsWhileItRuns() {
         "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=3\n"
         "[Scan]\nScanFor=*.tmp,1,\nCheck2=0\nCheck3=0\n");
     QVERIFY(window_->Timer1()->isActive());
+    // Long after the files were made: the temporary folder's hour leaves none of them.
+    clock_.set(makeDateTime(2040, 1, 1, 0, 0, 0));
 
     window_->Button1()->click();
     // From the start of the run: the timer is off and the list's commands wait.
@@ -709,4 +716,79 @@ void MainWindowWiringTest::chosenFolderShowsItsStart() {
 }
 
 QTEST_MAIN(MainWindowWiringTest)
+void MainWindowWiringTest::keepDialogEditsTheRulesAndSavesEachChange() {
+    start("[Main]\nFirstRun=0\n");
+    QCOMPARE(settingValue("Keep", "Paths"), std::string("<absent>"));
+    window_->optionsPage()->cmdKeep()->click();
+    KeepDialog* dialog = controller_->keep().dialog();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->isVisible());
+
+    const QString folder = base_.filePath("c/sub");
+    files_.nextFolder = folder;
+    dialog->cmdAddFolder()->click();
+    dialog->edtKeepPattern()->setText(QStringLiteral("*/node_modules/*"));
+    dialog->cmdAddPattern()->click();
+    dialog->edtKeepPattern()->setText(QStringLiteral("*/node_modules/*"));  // already there
+    dialog->cmdAddPattern()->click();
+    QCOMPARE(dialog->lstKeep()->count(), 2);
+    QCOMPARE(settingValue("Keep", "Paths"), folder.toStdString() + ",*/node_modules/*,");
+
+    dialog->lstKeep()->setCurrentRow(0);
+    dialog->cmdRemoveKeep()->click();
+    QCOMPARE(settingValue("Keep", "Paths"), std::string("*/node_modules/*,"));
+
+    dialog->cbAgeUnit()->setCurrentIndex(2);
+    dialog->spnMinimumAge()->setValue(7);
+    QCOMPARE(settingValue("Keep", "MinimumAge"), std::string("7d"));
+    dialog->spnMinimumAge()->setValue(0);
+    QCOMPARE(settingValue("Keep", "MinimumAge"), std::string("<absent>"));
+
+    // A second "Keep..." raises the same dialog, showing what was saved.
+    window_->optionsPage()->cmdKeep()->click();
+    QCOMPARE(controller_->keep().dialog(), dialog);
+    QCOMPARE(dialog->lstKeep()->item(0)->text(), QStringLiteral("*/node_modules/*"));
+}
+
+void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {
+    writeText(drivePath("a.keep"), QByteArray(2000, 'a'));
+    writeText(drivePath("sub/b.keep"), QByteArray(600, 'b'));
+    writeText(drivePath("sub/d.keep"), QByteArray(600, 'd'));
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=1\n"
+        "[Scan]\nScanFor=*.keep,1,\nCheck1=0\nCheck2=0\nCheck3=0\n");
+    window_->Button1()->click();
+    waitForRuns(1);
+    FoundFilesPage& page = *window_->mainPage();
+    FoundFilesModel& model = *page.foundFiles();
+    QCOMPARE(model.rowCount(), 3);
+    const auto pressOn = [&](const QString& name) {
+        const int row = static_cast<int>(rowNames().indexOf(name));
+        QVERIFY(row >= 0);
+        const QPoint at = page.lv1()->visualRect(model.index(row, 0)).center();
+        page.lv1()->clearSelection();
+        QTest::mousePress(page.lv1()->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(page.lv1()->viewport(), Qt::RightButton, {}, at);
+    };
+
+    pressOn(QStringLiteral("a.keep"));
+    QVERIFY(page.mnuKeepFile()->isEnabled());
+    page.mnuKeepFile()->trigger();
+    QCOMPARE(settingValue("Keep", "Paths"), drivePath("a.keep").toStdString() + ",");
+    QStringList names = rowNames();
+    names.sort();
+    QCOMPARE(names, (QStringList{"b.keep", "d.keep"}));
+
+    pressOn(QStringLiteral("b.keep"));
+    page.mnuKeepFolder()->trigger();
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(settingValue("Keep", "Paths"),
+             drivePath("a.keep").toStdString() + "," + drivePath("sub").toStdString() + ",");
+
+    // The next scan lists none of them.
+    window_->Button1()->click();
+    waitForRuns(2);
+    QCOMPARE(model.rowCount(), 0);
+}
+
 #include "MainWindowWiringTest.moc"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "run/ScanChoices.h"
+#include "settings/UserError.h"
 #include "support/FakeVolumes.h"
 #include "support/TempTree.h"
 
@@ -17,7 +18,8 @@ TEST(ScanChoicesTest, ReadsTheChoicesAsTheFileStoresThem) {
     const std::string file = tree.fileWithText(
         "k.ini",
         "[Settings]\nDrives=2,0,9,\nDeleteOption=3\n[Scan]\nCheck2=0\nScanFor=*.tmp,1,*.bak,0,\n"
-        "[Schedule]\nCheckHDSpace=1\nSpaceToCheck=$20\n[Locations]\nTemp=\nCookies=/x\n");
+        "[Schedule]\nCheckHDSpace=1\nSpaceToCheck=$20\n[Locations]\nTemp=\nCookies=/x\n"
+        "[Keep]\nPaths=~/a,*.log,\nMinimumAge=7d\n");
     const SettingsAccess settings(file);
 
     const ScanChoices manual = readScanChoices(settings, volumes, false);
@@ -33,9 +35,19 @@ TEST(ScanChoicesTest, ReadsTheChoicesAsTheFileStoresThem) {
     EXPECT_EQ(manual.locations, (std::array<std::string, 3>{"", "Default", "/x"}));
     EXPECT_FALSE(manual.spaceLimitMegabytes);
     EXPECT_EQ(manual.iconOption, DeleteOption::MoveToFolder);
+    EXPECT_EQ(manual.keep.entries, (std::vector<std::string>{"~/a", "*.log"}));
+    EXPECT_EQ(manual.keep.minimumAge, (MinimumAge{7, MinimumAge::Unit::Days}));
 
     const ScanChoices timed = readScanChoices(settings, volumes, true);
     EXPECT_EQ(timed.spaceLimitMegabytes, 32);
+}
+
+// A run must not clean what the user meant to leave for a while because the age did not read.
+TEST(ScanChoicesTest, AMinimumAgeThatIsNoAgeStopsARun) {
+    test::TempTree tree;
+    const FakeVolumes volumes;
+    const SettingsAccess settings(tree.fileWithText("k.ini", "[Keep]\nMinimumAge=7 days\n"));
+    EXPECT_THROW(readScanChoices(settings, volumes, true), UserError);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The scan job over the fake platform: the selection rule, rows and their order, status texts,
 // sizes and totals, [Locations] values and stopping.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "posix/ChangeTime.h"
 #include "run/ScanChoices.h"
 #include "run/ScanJob.h"
 #include "scan/FileFinder.h"
@@ -65,7 +68,11 @@ protected:
         choices.drives = {{"c: [system]", true}, {"d: [data]", false}};
         choices.patterns = {{"*.tmp", true}};
         choices.specialFolders = {false, false, false};
+        // Long after the files are made, so the temporary folder's hour leaves none of them.
+        choices.keep.present = kLongAfter;
     }
+
+    static constexpr std::chrono::sys_days kLongAfter{std::chrono::year{2040} / 1 / 1};
 
     ScanOutcome run(std::stop_token stop = {}) {
         return RunScan(choices, *fake.volumes, *fake.folders, sink, stop);
@@ -547,6 +554,82 @@ TEST(DriveNumberFromLetterTest, OneLetterInEitherCaseElseDriveC) {
                                                  {":", 3},  {"\xC3\xA9", 3}};
     for (const auto& [text, number] : cases) {
         EXPECT_EQ(DriveNumberFromLetter(text), number) << '"' << text << '"';
+    }
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+std::chrono::system_clock::time_point lastChangeOfFile(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return std::chrono::system_clock::time_point(std::chrono::nanoseconds(lastChangeOf(status)));
+}
+
+// The keep list holds on drives and in special folders alike, walked or listed by name.
+TEST_F(ScanJobTest, KeptPathsAreListedByNoWalk) {
+    tree.file("c/a.tmp");
+    tree.file("c/sub/b.tmp");
+    tree.file("Temp/t.dat");
+    tree.file("Temp/keep/t2.dat");
+    tree.file("profile/Cookies");
+    tree.file("profile/Cookies-journal");
+    fake.folders->setBuiltInWalks(SpecialFolder::Cookies,
+                                  {{tree.path("profile/"), {"Cookies", "Cookies-journal"}, {}}});
+    choices.specialFolders = {true, false, true};
+    choices.keep.entries = {tree.path("c/sub"), tree.path("Temp/keep/"), "*-journal"};
+
+    const ScanOutcome outcome = run();
+    std::vector<std::string> paths;
+    for (const FoundFile& row : sink.rows)
+        paths.push_back(row.path());
+    EXPECT_EQ(paths, (std::vector<std::string>{tree.path("c/a.tmp"), tree.path("Temp/t.dat"),
+                                               tree.path("profile/Cookies")}));
+    EXPECT_EQ(outcome.kept.folders, 2u);  // c/sub and Temp/keep, never entered
+    EXPECT_EQ(outcome.kept.files, 1u);    // the journal, looked at by its name
+}
+
+// A file changed within the minimum age is left, one changed exactly that long ago is not;
+// the temporary folder leaves its last hour whatever the minimum age, and the longer age wins.
+TEST_F(ScanJobTest, AgesCountFromTheLaterChangeToTheNanosecond) {
+    using namespace std::chrono_literals;
+    const MinimumAge off{}, ninetyMinutes{90, MinimumAge::Unit::Minutes};
+    struct Case {
+        bool inTemp;
+        MinimumAge age;
+        std::chrono::nanoseconds sinceChange;
+        bool listed;
+    };
+    const Case cases[] = {
+        {false, off, 0ns, true},
+        {false, ninetyMinutes, 90min - 1ns, false},
+        {false, ninetyMinutes, 90min, true},
+        {false, ninetyMinutes, -1h, false},  // changed after the present: left too
+        {true, off, 1h - 1ns, false},
+        {true, off, 1h, true},
+        {true, ninetyMinutes, 90min - 1ns, false},
+        {true, ninetyMinutes, 90min, true},
+    };
+    const std::string onDrive = tree.file("c/fresh.tmp");
+    const std::string inTemp = tree.file("Temp/fresh.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.inTemp ? "Temp " : "drive ") + minimumAgeText(c.age) + " " +
+                     std::to_string(c.sinceChange.count()) + " ns");
+        const std::string& file = c.inTemp ? inTemp : onDrive;
+        choices.drives[0].ticked = !c.inTemp;
+        choices.specialFolders = {c.inTemp, false, false};
+        choices.keep.minimumAge = c.age;
+        choices.keep.present = lastChangeOfFile(file) + c.sinceChange;
+        sink.rows.clear();
+        const ScanOutcome outcome = run();
+        ASSERT_EQ(sink.rows.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(sink.rows[0].path(), file);
+        }
+        EXPECT_EQ(outcome.kept.files, c.listed ? 0u : 1u);
     }
 }
 

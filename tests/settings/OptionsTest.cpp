@@ -282,3 +282,48 @@ TEST_F(OptionsTest, RefusedWriteStopsTheSaveAtThatKey) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(OptionsTest, KeepRulesSaveLoadBackAndLeaveTheFileWhenCleared) {
+    writeFile(test::kExampleSettingsFile);
+    Options options = load().options;
+    // A comma or a backslash in an entry is escaped; other bytes, UTF-8 or not, stay.
+    options.keepPaths = {"/data/a,b", "/x\\y", "*.log", "~/caf\xe9"};
+    options.minimumAge = {12, MinimumAge::Unit::Hours};
+    save(options);
+    EXPECT_NE(fileText().find("[Keep]\nPaths=/data/a\\,b,/x\\\\y,*.log,~/caf\xe9,\n"
+                              "MinimumAge=12h\n"),
+              std::string::npos)
+        << fileText();
+    const LoadedOptions loaded = load();
+    EXPECT_TRUE(loaded.errors.empty());
+    EXPECT_EQ(loaded.options.keepPaths, options.keepPaths);
+    EXPECT_EQ(loaded.options.minimumAge, options.minimumAge);
+
+    options.keepPaths.clear();
+    options.minimumAge = {};
+    save(options);
+    EXPECT_EQ(fileText().find("Paths="), std::string::npos);
+    EXPECT_EQ(fileText().find("MinimumAge="), std::string::npos);
+}
+
+TEST_F(OptionsTest, AMinimumAgeThatIsNoAgeIsReported) {
+    for (const char* text : {"12", "12w", "-5m", "1.5h", "999999999d"}) {
+        SCOPED_TRACE(text);
+        writeFile(std::string("[Keep]\nMinimumAge=") + text + "\n");
+        const LoadedOptions loaded = load();
+        EXPECT_FALSE(loaded.minimumAgeLoaded);
+        EXPECT_EQ(loaded.errors, (std::vector<std::string>{"'" + std::string(text) +
+                                                           "' is not a valid minimum age"}));
+        EXPECT_TRUE(loaded.options.minimumAge.off());
+    }
+    for (const char* text : {"0", "", " 90m "}) {
+        writeFile(std::string("[Keep]\nMinimumAge=") + text + "\n");
+        EXPECT_TRUE(load().minimumAgeLoaded) << text;
+    }
+}
+
+}  // namespace
+}  // namespace korvane

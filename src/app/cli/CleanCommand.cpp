@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 #include "posix/DescriptorReadBuffer.h"
 #include "posix/SignalStop.h"
+#include "posix/TextEscape.h"
 #include "posix/UniqueFd.h"
 #include "run/RowBatches.h"
 #include "run/ScanJob.h"
@@ -106,8 +107,20 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
             runScanRequest(context, options.scan, *sink, signals.token());
         } else {
             RowStore rows = readList(options.fromList);
+            // The keep list holds for a list saved before an entry was added, too.
+            const KeptPaths kept = keptPathsOf(context, options.scan);
             while (!rows.empty() && !signals.token().stop_requested()) {
-                sink->rowsFound(rows.takeFront(kRowBatch));
+                std::vector<FoundFile> batch = rows.takeFront(kRowBatch);
+                if (!kept.empty()) {
+                    std::erase_if(batch, [&](const FoundFile& row) {
+                        const bool keeps = kept.keeps(row.path());
+                        if (keeps) {
+                            context.err << escapeText(row.path()) << "\tKept by the keep list\n";
+                        }
+                        return keeps;
+                    });
+                }
+                sink->rowsFound(std::move(batch));
             }
         }
         const bool everyFileDisposed = sink->finish();

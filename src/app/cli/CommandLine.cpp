@@ -11,6 +11,7 @@
 
 #include "app/cli/CommandLineHelp.h"
 #include "app/cli/HelpFormatter.h"
+#include "model/MinimumAge.h"
 #include "settings/WholeNumber.h"
 
 namespace korvane::cli {
@@ -21,6 +22,13 @@ const CLI::Validator kNotEmpty(
         return value.empty() ? std::string("needs a value") : std::string();
     },
     "", "not empty");
+
+const CLI::Validator kMinimumAge(
+    [](const std::string& value) {
+        return parseMinimumAge(value) ? std::string()
+                                      : std::string("needs a number and m, h or d (90m, 12h, 7d)");
+    },
+    "", "minimum age");
 
 const CLI::Validator kWholeNumber(
     [](const std::string& value) {
@@ -45,6 +53,18 @@ void addScanOptions(CLI::App& command, ScanRequest& scan, RowFormat& format) {
         "-0,--print0", [&format] { format = RowFormat::Nul; },
         "each file's path followed by a NUL byte");
     json->excludes(print0);
+    command
+        .add_option("--keep", scan.keep, "also keep this folder, file or path pattern (repeatable)")
+        ->type_name("ENTRY")
+        ->allow_extra_args(false)
+        ->check(kNotEmpty);
+    command
+        .add_option_function<std::string>(
+            "--min-age",
+            [&scan](const std::string& text) { scan.minimumAge = parseMinimumAge(text); },
+            "leave files changed within DURATION (90m, 12h, 7d; 0: none), instead of the settings'")
+        ->type_name("DURATION")
+        ->check(kMinimumAge);
     command.add_option("DIR", scan.directories, "a folder to search instead of the drives")
         ->type_name("");
     // CLI11 2.1 gives the arguments after "--" back to the program unless the command still
@@ -242,7 +262,8 @@ CLI::App* addCleanCommand(CLI::App& app, CleanCommandOptions& options) {
                          "dispose of exactly the files of a saved list (takes no scan options)")
             ->type_name("LIST")
             ->check(kNotEmpty);
-    from->excludes("--timed")->excludes("--pattern")->excludes("DIR");
+    // The keep list still holds for a list; the age was the scan's to apply.
+    from->excludes("--timed")->excludes("--pattern")->excludes("DIR")->excludes("--min-age");
     return clean;
 }
 

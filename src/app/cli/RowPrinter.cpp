@@ -63,17 +63,27 @@ void RowPrinter::print(const FoundFile& row) {
     }
 }
 
-void RowPrinter::finish(const std::string& textLine) {
+void RowPrinter::finish(const std::string& textLine, const std::optional<KeptCount>& kept) {
     switch (format_) {
         case RowFormat::Text:
             buffer_ += textLine;
             buffer_.push_back('\n');
+            if (kept) {
+                buffer_ += "Kept: " + std::to_string(kept->files) + " files, " +
+                           std::to_string(kept->folders) + " folders\n";
+            }
             break;
         case RowFormat::Json:
             buffer_.push_back('{');
             appendJsonNumberField(buffer_, "files", files_);
             buffer_.push_back(',');
             appendJsonNumberField(buffer_, "total", bytes_);
+            if (kept) {
+                buffer_.push_back(',');
+                appendJsonNumberField(buffer_, "kept", kept->files);
+                buffer_.push_back(',');
+                appendJsonNumberField(buffer_, "kept_folders", kept->folders);
+            }
             buffer_ += "}\n";
             break;
         case RowFormat::Nul:

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/FoundFile.h"
+#include "scan/FileFinder.h"
 
 namespace korvane::cli {
 
@@ -34,8 +36,9 @@ public:
 
     void print(const FoundFile& row);
     /// Ends the output: the text line given (Text), the count and byte total of the rows
-    /// printed (Json) or nothing (Nul); then writes everything out.
-    void finish(const std::string& textLine);
+    /// printed (Json) or nothing (Nul); then writes everything out. With `kept`, the text form
+    /// adds the line "Kept: N files, M folders" and the JSON total "kept" and "kept_folders".
+    void finish(const std::string& textLine, const std::optional<KeptCount>& kept = {});
     /// Writes out what is held.
     void flush();
 

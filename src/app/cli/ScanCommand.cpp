@@ -118,7 +118,9 @@ int runScan(const Context& context, const ScanCommandOptions& options) {
     try {
         RowPrinter printer(context.out, options.format);
         PrintingSink sink(printer, list ? &*list : nullptr);
-        const ScanOutcome outcome = runScanRequest(context, options.scan, sink, signals.token());
+        ScanChoices choices;
+        const ScanOutcome outcome =
+            runScanRequest(context, options.scan, sink, signals.token(), &choices);
         if (const int signal = signals.signal(); signal != 0) {
             // A list of part of the scan would pass for the whole one: none is saved, and the
             // temporary file goes with the unfinished replacement.
@@ -131,7 +133,12 @@ int runScan(const Context& context, const ScanCommandOptions& options) {
             context.err << "korvane-cli: scan: cannot write " << listPath << ": " << error << "\n";
             return kExitFailed;
         }
-        printer.finish(totalFilesText(outcome.totalKilobytes));
+        // The kept count is told where it can say something: when the user has keep rules, or
+        // the temporary folder's hour left files. Otherwise the output stays as it always was.
+        const bool tellKept =
+            hasKeepRules(choices) || outcome.kept.files > 0 || outcome.kept.folders > 0;
+        printer.finish(totalFilesText(outcome.totalKilobytes),
+                       tellKept ? std::optional<KeptCount>(outcome.kept) : std::nullopt);
     } catch (const UserError& error) {
         context.err << "korvane-cli: " << error.what() << "\n";
         return kExitFailed;

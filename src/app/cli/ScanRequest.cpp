@@ -6,14 +6,46 @@
 
 #include "app/cli/GivenFolders.h"
 #include "platform/Platform.h"
+#include "posix/Locations.h"
 #include "posix/TextEscape.h"
 #include "run/ScanChoices.h"
+#include "settings/OptionsLists.h"
 #include "settings/SettingsAccess.h"
+#include "settings/SettingsKeys.h"
 
 namespace korvane::cli {
+namespace {
+
+/// A --keep entry as the keep list takes it: one that starts with "." or ".." names a place
+/// relative to the current folder, which the settings' list has no notion of, so it is made
+/// absolute here. Other relative entries keep their meaning (a name at the end of any path).
+std::string keepEntryFromCommandLine(const std::string& entry) {
+    const bool relativeToHere =
+        entry == "." || entry == ".." || entry.starts_with("./") || entry.starts_with("../");
+    if (!relativeToHere) {
+        return entry;
+    }
+    const std::string current = currentDirectory();
+    return (current == "/" ? "" : current) + "/" + entry;
+}
+
+}  // namespace
+
+KeptPaths keptPathsOf(const Context& context, const ScanRequest& request) {
+    std::vector<std::string> entries =
+        parseKeepList(SettingsAccess(context.settingsFile).read(keys::kKeepPaths));
+    for (const std::string& entry : request.keep) {
+        entries.push_back(keepEntryFromCommandLine(entry));
+    }
+    return KeptPaths(keepListPaths(entries, homeFolder()));
+}
+
+bool hasKeepRules(const ScanChoices& choices) {
+    return !choices.keep.entries.empty() || !choices.keep.minimumAge.off();
+}
 
 ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, ScanSink& sink,
-                           std::stop_token stop) {
+                           std::stop_token stop, ScanChoices* usedChoices) {
     const SettingsAccess settings(context.settingsFile);
     const Platform platform = createSystemPlatform();
     ScanChoices choices = readScanChoices(settings, *platform.volumes, request.timed);
@@ -22,6 +54,12 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
         for (const std::string& pattern : request.patterns) {
             choices.patterns.push_back({pattern, true});
         }
+    }
+    for (const std::string& entry : request.keep) {
+        choices.keep.entries.push_back(keepEntryFromCommandLine(entry));
+    }
+    if (request.minimumAge) {
+        choices.keep.minimumAge = *request.minimumAge;
     }
     ScanOutcome outcome;
     if (request.directories.empty()) {
@@ -34,8 +72,11 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
                 patterns.push_back(choice.pattern);
             }
         }
-        outcome =
-            ScanFolders(request.directories, patterns, choices.iconOption, sink, std::move(stop));
+        outcome = ScanFolders(request.directories, patterns, choices.iconOption, choices.keep, sink,
+                              std::move(stop));
+    }
+    if (usedChoices != nullptr) {
+        *usedChoices = std::move(choices);
     }
     // A warning names folders, which may hold any byte: one line each, as a terminal shows it.
     for (const std::string& warning : outcome.warnings) {

@@ -1,0 +1,86 @@
+#include "mainwindow/KeepWiring.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mainwindow/FoundFilesModel.h"
+#include "mainwindow/FoundFilesPage.h"
+#include "mainwindow/FoundFilesView.h"
+#include "mainwindow/KeepDialog.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsPage.h"
+#include "posix/Locations.h"
+#include "posix/PathText.h"
+#include "scan/KeepList.h"
+
+namespace korvane {
+
+KeepWiring::KeepWiring(MainWindow& window, FileServices& files, std::function<void()> save,
+                       std::function<bool()> busy, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      files_(files),
+      save_(std::move(save)),
+      busy_(std::move(busy)) {
+    FoundFilesPage& found = *window_.mainPage();
+    connect(window_.optionsPage()->cmdKeep(), &QAbstractButton::clicked, this,
+            &KeepWiring::openDialog);
+    connect(found.mnuKeepFile(), &QAction::triggered, this, [this] { keepSelected(false); });
+    connect(found.mnuKeepFolder(), &QAction::triggered, this, [this] { keepSelected(true); });
+}
+
+KeepDialog* KeepWiring::dialog() const {
+    return dialog_;
+}
+
+void KeepWiring::openDialog() {
+    if (!dialog_) {
+        dialog_ = new KeepDialog(*window_.optionsPage(), files_, &window_);
+        dialog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog_, &KeepDialog::keepRulesChanged, this, [this] { save_(); });
+    }
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+void KeepWiring::keepSelected(bool folders) {
+    if (busy_())
+        return;
+    FoundFilesPage& found = *window_.mainPage();
+    FoundFilesModel& model = *found.foundFiles();
+    OptionsPage& options = *window_.optionsPage();
+    std::vector<std::string> entries = options.keepEntries();
+    std::vector<std::string> added;
+    for (const QModelIndex& index : found.lv1()->selectionModel()->selectedRows()) {
+        const FoundFile& file = model.file(index.row());
+        std::string entry = folders ? withoutTrailingSlashes(*file.directory) : file.path();
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+            entries.push_back(entry);
+            added.push_back(std::move(entry));
+        }
+    }
+    if (added.empty())
+        return;
+    options.setKeepRules(std::move(entries), options.minimumAge());
+    if (dialog_)
+        dialog_->showRules();
+    // Every row the new entries cover goes, as the next scan would not list it.
+    const KeptPaths kept(keepListPaths(added, homeFolder()));
+    std::vector<int> covered;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (kept.keeps(model.file(row).path()))
+            covered.push_back(row);
+    }
+    model.removeRowList(std::move(covered));
+    found.lv1()->selectionModel()->clear();
+    save_();
+}
+
+}  // namespace korvane

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "mainwindow/BlockedPress.h"
 #include "mainwindow/DesignUnits.h"
 #include "mainwindow/FoundFilesPage.h"
 #include "mainwindow/HoverTabStyle.h"
@@ -76,6 +77,8 @@ MainWindow::MainWindow(const Platform& platform, DesktopServices& desktop, QWidg
 
     // Key preview: F1 is seen whichever control has the focus.
     qApp->installEventFilter(this);
+    // A box that opens while a control is pressed ends the press.
+    new BlockedPress(*this);
 }
 
 MainWindow::~MainWindow() = default;

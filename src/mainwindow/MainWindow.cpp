@@ -62,8 +62,9 @@ MainWindow::MainWindow(const Platform& platform, DesktopServices& desktop, QWidg
     timer1_->setInterval(kScheduleTickMilliseconds);
 
     auto* layout = new QVBoxLayout(this);
+    // A little room under the status bar, so its sunken panels show their lower edges.
     layout->setContentsMargins(designPixels(this, 4), designPixels(this, 8), designPixels(this, 4),
-                               0);
+                               designPixels(this, 2));
     layout->setSpacing(designPixels(this, 4));
     layout->addWidget(pageControl1_, 1);
     layout->addWidget(buildCommandRow());
@@ -119,6 +120,9 @@ void MainWindow::applyDesignValues() {
 }
 
 void MainWindow::showOnTop(bool activate) {
+    // A window minimised from a title bar's button (Wayland's has one whatever the flags
+    // say) comes back as it was.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     if (activate) {

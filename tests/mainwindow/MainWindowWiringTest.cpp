@@ -99,7 +99,7 @@ private slots:
     void noScheduleKindMeansNoNextScanAndNoError_data();
     void noScheduleKindMeansNoNextScanAndNoError();
     void timePickerShowsTheRegionalTimeAndAClickInItsTextStoresIt();
-    void chosenFolderShowsItsStart();
+    void chosenFolderShowsItsEnd();
     void aBoxOverAPressedControlEndsThePress();
 
 private:
@@ -705,13 +705,14 @@ void MainWindowWiringTest::timePickerShowsTheRegionalTimeAndAClickInItsTextStore
     QCOMPARE(settingValue("Schedule", "DayParameter"), std::string("7:15 AM"));
 }
 
-void MainWindowWiringTest::chosenFolderShowsItsStart() {
+void MainWindowWiringTest::chosenFolderShowsItsEnd() {
     start("[Main]\nFirstRun=0\n");
     QLineEdit& folder = *window_->optionsPage()->edtFolder();
     files_.nextFolder = "/srv/" + QString(200, 'x') + "/end";
     window_->optionsPage()->cmdBrowse()->click();
     QCOMPARE(folder.text(), files_.nextFolder);
-    QCOMPARE(folder.cursorPosition(), 0);
+    QCOMPARE(folder.cursorPosition(), folder.text().size());
+    QCOMPARE(folder.toolTip(), files_.nextFolder);
 }
 
 // A box that opens while the mouse is held on a control takes the release, whether it opens

@@ -159,6 +159,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    // A fixed-size dialog is never maximised. Its flags ask for a close button only, but
+    // Qt's own title bar on Wayland offers a maximise button whatever they say.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;

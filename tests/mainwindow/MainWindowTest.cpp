@@ -361,6 +361,18 @@ void MainWindowTest::isAFixedSizeDialogThatHidesOnClose() {
     QVERIFY(window_->isHidden());
     QCOMPARE(window_->mainPage()->foundFiles()->rowCount(), 1);
     QCOMPARE(exit.count(), 0);
+
+    // A title bar that offers the buttons all the same (Qt's own on Wayland): a maximised
+    // window goes back to its size, and a minimised one comes back when opened.
+    window_->showOnTop(false);
+    const QSize size = window_->size();
+    window_->setWindowState(Qt::WindowMaximized);
+    QVERIFY(test::waitUntil([this] { return !(window_->windowState() & Qt::WindowMaximized); },
+                            "the window's own size"));
+    QCOMPARE(window_->size(), size);
+    window_->setWindowState(Qt::WindowMinimized);
+    window_->showOnTop(false);
+    QVERIFY(!(window_->windowState() & Qt::WindowMinimized));
 }
 
 void MainWindowTest::closeEndsTheProgramWhenAsked() {

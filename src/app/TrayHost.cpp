@@ -90,8 +90,9 @@ private:
 };
 
 SystemTrayHost::SystemTrayHost(QObject* parent) : TrayHost(parent) {
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The offscreen platform answers for X11 too, without a connection.
+    if (x11 != nullptr && x11->connection() != nullptr) {
         const char* display = std::getenv("DISPLAY");
         int screen = 0;
         if (display != nullptr) {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 
+#include "app/PopupWatch.h"
 #include "app/StatusNotifierItem.h"
 #include "app/WebSite.h"
 #include "mainwindow/ImageLists.h"
@@ -64,6 +65,13 @@ TrayIcon::TrayIcon(QObject* parent, Clock clock)
     // Only a host's opening counts: Qt opens the menu on the right button alone, where a
     // quick press, drag and release onto an item is a choice.
     connect(item_, &StatusNotifierItem::menuOpened, this, &TrayIcon::menuOpened);
+    // Hosts that keep the menu they drew say nothing when they open it again: on X11 the
+    // menu's window being mapped tells it.
+    connect(new PopupWatch(this), &PopupWatch::popupShown, this, [this] {
+        if (docked_ == TrayArea::StatusNotifier) {
+            menuOpened();
+        }
+    });
 
     // Asked right before Qt asks the same question for its first tray icon of the run.
     x11Usable_ = !statusNotifierHostRegistered();

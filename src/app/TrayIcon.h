@@ -52,8 +52,10 @@ public:
     /// The notification area the icon sits in.
     TrayArea docked() const { return docked_; }
 
-    /// A StatusNotifierItem host has just opened the menu: a choice within the double-click
-    /// time from now is the second click of a double click on the icon, and is ignored.
+    /// A StatusNotifierItem host has just opened the menu (it said so, or, while the icon is
+    /// such an item, a pop-up window appeared on the X11 screen): a choice within the
+    /// double-click time from now is the second click of a double click on the icon, and is
+    /// ignored.
     void menuOpened();
 
 signals:

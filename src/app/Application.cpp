@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -51,9 +51,15 @@ void Application::start() {
     connect(sessionEnd_, &SessionEnd::ending, this, &Application::endSession);
 
     tray_ = new TrayIcon(this);
-    tray_->setActivationOpens(trayHost_->statusNotifier());
-    connect(tray_, &TrayIcon::openRequested, this, [this] { showMainWindow(false); });
+    connect(tray_, &TrayIcon::openRequested, this, [this] {
+        if (window_ != nullptr) {
+            showMainWindow(false);
+        }
+    });
     connect(tray_, &TrayIcon::doubleClicked, this, [this] {
+        if (window_ == nullptr) {
+            return;
+        }
         if (tray_->openEnabled()) {
             showMainWindow(false);
         }
@@ -63,9 +69,11 @@ void Application::start() {
     connect(tray_, &TrayIcon::webPageRequested, this,
             [this](const QString& path) { desktop_.openUrl(webPageUrl(path)); });
     // The icon is in the notification area before any window exists, so a message shown
-    // while the window is created already has the program's icon beside it.
+    // while the window is created already has the program's icon beside it, and its menu
+    // can open the window.
     connect(trayHost_, &TrayHost::changed, this, &Application::checkTray);
     checkTray();
+    tray_->setOpenEnabled(true);
 
     window_ = new MainWindow(platform_, desktop_);
     // Owned by the window: loads, saves and runs everything the window's controls ask for.
@@ -89,11 +97,19 @@ void Application::start() {
     }
 
     window_->setCloseEndsProgram(!docked_);
-    if (!docked_) {
-        // With nowhere to put the icon, the window is the only way to reach the program.
-        showMainWindow(true);
+    if (!docked_ && window_->isHidden()) {
+        // A later start at log-in often comes before the panel has its tray: wait a while for
+        // one before the window stands in for the icon.
+        trayWait_ = new QTimer(this);
+        trayWait_->setObjectName(QStringLiteral("trayWait"));
+        trayWait_->setSingleShot(true);
+        connect(trayWait_, &QTimer::timeout, this, [this] {
+            if (!docked_ && !ended_ && window_->isHidden()) {
+                standIn();
+            }
+        });
+        trayWait_->start(options_.trayWaitMs);
     }
-    tray_->setOpenEnabled(true);
 }
 
 void Application::addToAutostart() {
@@ -111,19 +127,38 @@ void Application::addToAutostart() {
 }
 
 void Application::checkTray() {
-    const bool available = trayHost_->available();
-    if (available == docked_) {
+    const TrayArea area = trayHost_->area();
+    // A StatusNotifierItem registers again: the watcher may have been replaced.
+    if (area != tray_->docked() || area == TrayArea::StatusNotifier) {
+        tray_->dock(area);
+    }
+    const bool docked = tray_->docked() != TrayArea::None;
+    if (docked == docked_) {
         return;
     }
-    docked_ = available;
-    tray_->setVisible(available);
+    docked_ = docked;
     if (window_ == nullptr || ended_) {
         return;
     }
-    window_->setCloseEndsProgram(!available);
-    if (!available && window_->isHidden()) {
-        showMainWindow(true);
+    window_->setCloseEndsProgram(!docked);
+    if (docked) {
+        if (trayWait_ != nullptr) {
+            trayWait_->stop();
+        }
+        if (standingIn_) {
+            // As a start with the tray there would have been: the icon only.
+            standingIn_ = false;
+            window_->hide();
+        }
+    } else if (window_->isHidden()) {
+        standIn();
     }
+}
+
+void Application::standIn() {
+    // With nowhere to put the icon, the window is the only way to reach the program.
+    showMainWindow(true);
+    standingIn_ = true;
 }
 
 MainWindowController* Application::controller() const {
@@ -135,6 +170,8 @@ bool Application::runStillGoing() const {
 }
 
 void Application::showMainWindow(bool activate) {
+    // Asked for: the window stays when a tray arrives.
+    standingIn_ = false;
     window_->showOnTop(activate);
 }
 
@@ -192,7 +229,10 @@ void Application::finish() {
     if (help_ != nullptr) {
         help_->hide();
     }
-    tray_->setVisible(false);
+    tray_->dock(TrayArea::None);
+    if (trayWait_ != nullptr) {
+        trayWait_->stop();
+    }
     QCoreApplication::exit(0);
 }
 

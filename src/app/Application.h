@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+class QTimer;
+
 namespace korvane {
 
 class DesktopServices;
@@ -25,6 +27,9 @@ struct ApplicationOptions {
     TrayHost* trayHost = nullptr;
     /// The program the autostart entry starts; empty: this program's executable.
     QString program;
+    /// How long a later start without a notification area waits for one before it shows the
+    /// window in the icon's stead, in milliseconds.
+    int trayWaitMs = 5000;
 };
 
 class Application : public QObject {
@@ -38,9 +43,10 @@ public:
 
     /// Creates the icon and docks it, then the windows, and handles the first start (which
     /// also adds the program to the session's autostart entries); without a notification area
-    /// the main window is shown instead. When the program was ended meanwhile (a termination
-    /// signal while a start-up message was open), ended() is true and there is no event loop
-    /// to run.
+    /// the main window is shown instead, on a later start after a bounded wait for one. A
+    /// window shown in the icon's stead is hidden again once a notification area appears. When the
+    /// program was ended meanwhile (a termination signal while a start-up message was open),
+    /// ended() is true and there is no event loop to run.
     void start();
     /// Whether the program has ended: saved, hidden and asked the event loop to end.
     bool ended() const { return ended_; }
@@ -72,6 +78,7 @@ protected:
 private:
     void addToAutostart();
     void checkTray();
+    void standIn();
     void showMainWindow(bool activate);
     void saveQuietly(const QString& reason);
     void finish();
@@ -86,7 +93,10 @@ private:
     MainWindowWiring* wiring_ = nullptr;
     HelpWindow* help_ = nullptr;
     TrayHost* trayHost_ = nullptr;
+    QTimer* trayWait_ = nullptr;
     bool docked_ = false;
+    // The window is shown only because there is no notification area.
+    bool standingIn_ = false;
     bool ended_ = false;
 };
 

@@ -5,13 +5,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
-#include <QSystemTrayIcon>
 #include <cstdlib>
 #include <string>
+
+#include "app/StatusNotifierItem.h"
 
 namespace korvane {
 
@@ -57,6 +56,17 @@ public:
 
     bool watching() const { return watching_; }
 
+    /// Whether a tray owns the selection now.
+    bool owned() const {
+        if (selection_ == XCB_ATOM_NONE)
+            return false;
+        xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, selection_), nullptr);
+        const bool owner = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
+        free(reply);
+        return owner;
+    }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (!watching_ || eventType != "xcb_generic_event_t")
             return false;
@@ -80,8 +90,9 @@ private:
 };
 
 SystemTrayHost::SystemTrayHost(QObject* parent) : TrayHost(parent) {
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The offscreen platform answers for X11 too, without a connection.
+    if (x11 != nullptr && x11->connection() != nullptr) {
         const char* display = std::getenv("DISPLAY");
         int screen = 0;
         if (display != nullptr) {
@@ -101,6 +112,11 @@ SystemTrayHost::SystemTrayHost(QObject* parent) : TrayHost(parent) {
                                             QDBusConnection::sessionBus(),
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayHost::changed);
+    // A watcher that started before its host says so when the host registers.
+    QDBusConnection::sessionBus().connect(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.kde.StatusNotifierWatcher"),
+        QStringLiteral("StatusNotifierHostRegistered"), this, SIGNAL(changed()));
 }
 
 SystemTrayHost::~SystemTrayHost() {
@@ -109,18 +125,10 @@ SystemTrayHost::~SystemTrayHost() {
     delete x11_;
 }
 
-bool SystemTrayHost::available() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-bool SystemTrayHost::statusNotifier() const {
-    // The same question the icon asks when it picks its way into the notification area.
-    const QString service = QStringLiteral("org.kde.StatusNotifierWatcher");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(service).value())
-        return false;
-    QDBusInterface watcher(service, QStringLiteral("/StatusNotifierWatcher"), service, bus);
-    return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+TrayArea SystemTrayHost::area() const {
+    if (statusNotifierHostRegistered())
+        return TrayArea::StatusNotifier;
+    return x11_ != nullptr && x11_->owned() ? TrayArea::X11 : TrayArea::None;
 }
 
 }  // namespace korvane

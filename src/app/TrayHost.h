@@ -7,20 +7,21 @@
 
 namespace korvane {
 
+/// The kind of notification area there is: none, an X11 system tray, or a StatusNotifierItem
+/// host on the session bus (preferred where both are there).
+enum class TrayArea { None, X11, StatusNotifier };
+
 class TrayHost : public QObject {
     Q_OBJECT
 
 public:
     using QObject::QObject;
 
-    /// Whether a notification area is there now.
-    virtual bool available() const = 0;
-    /// Whether the notification area is a StatusNotifierItem host, which reports a click on
-    /// the icon as an activation rather than as a double click.
-    virtual bool statusNotifier() const { return false; }
+    /// The notification area there is now.
+    virtual TrayArea area() const = 0;
 
 signals:
-    /// A notification area may have come or gone: ask available() again.
+    /// A notification area may have come or gone: ask area() again.
     void changed();
 };
 
@@ -33,8 +34,7 @@ public:
     explicit SystemTrayHost(QObject* parent = nullptr);
     ~SystemTrayHost() override;
 
-    bool available() const override;
-    bool statusNotifier() const override;
+    TrayArea area() const override;
 
 private:
     class X11Selection;

@@ -32,6 +32,9 @@ FoundFilesPage::FoundFilesPage(QWidget* parent) : QWidget(parent) {
     lv1_->header()->resizeSection(0, designPixels(this, 120));
     lv1_->header()->resizeSection(1, designPixels(this, 140));
     lv1_->header()->resizeSection(2, designPixels(this, 62));
+    // The list is wider than the design at most fonts: the paths, which are cut first, take
+    // what the name and the size leave.
+    lv1_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     lv1_->setMinimumSize(designPixels(this, 326), designPixels(this, 272));
 
     popupMenu1_ = new QMenu(this);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "mainwindow/BlockedPress.h"
 #include "mainwindow/DesignUnits.h"
 #include "mainwindow/FoundFilesPage.h"
 #include "mainwindow/HoverTabStyle.h"
@@ -61,8 +62,9 @@ MainWindow::MainWindow(const Platform& platform, DesktopServices& desktop, QWidg
     timer1_->setInterval(kScheduleTickMilliseconds);
 
     auto* layout = new QVBoxLayout(this);
+    // A little room under the status bar, so its sunken panels show their lower edges.
     layout->setContentsMargins(designPixels(this, 4), designPixels(this, 8), designPixels(this, 4),
-                               0);
+                               designPixels(this, 2));
     layout->setSpacing(designPixels(this, 4));
     layout->addWidget(pageControl1_, 1);
     layout->addWidget(buildCommandRow());
@@ -76,6 +78,8 @@ MainWindow::MainWindow(const Platform& platform, DesktopServices& desktop, QWidg
 
     // Key preview: F1 is seen whichever control has the focus.
     qApp->installEventFilter(this);
+    // A box that opens while a control is pressed ends the press.
+    new BlockedPress(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -116,6 +120,9 @@ void MainWindow::applyDesignValues() {
 }
 
 void MainWindow::showOnTop(bool activate) {
+    // A window minimised from a title bar's button (Wayland's has one whatever the flags
+    // say) comes back as it was.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     if (activate) {
@@ -150,6 +157,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } else {
         hide();
     }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    // A fixed-size dialog is never maximised. Its flags ask for a close button only, but
+    // Qt's own title bar on Wayland offers a maximise button whatever they say.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

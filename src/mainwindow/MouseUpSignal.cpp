@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "mainwindow/BlockedPress.h"
+
 namespace korvane {
 
 MouseUpSignal::MouseUpSignal(QWidget* control) : QObject(control) {
@@ -19,7 +21,7 @@ MouseUpSignal* MouseUpSignal::of(QWidget* control) {
 }
 
 bool MouseUpSignal::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && !BlockedPress::isEndedPress(event)) {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
         // The control handles the release after this filter; the signal comes after that.
         QMetaObject::invokeMethod(

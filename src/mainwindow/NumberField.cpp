@@ -7,6 +7,8 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include "mainwindow/BlockedPress.h"
+
 namespace korvane {
 namespace {
 
@@ -95,7 +97,9 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::MouseButtonRelease:
-            emit fieldMouseReleased();
+            if (!BlockedPress::isEndedPress(event)) {
+                emit fieldMouseReleased();
+            }
             break;
         case QEvent::FocusOut: {
             // Leaving for another control counts; a menu or another window taking over does not.

@@ -77,9 +77,12 @@ void OptionsPage::buildFolderRow() {
     QPalette grey = edtFolder_->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     edtFolder_->setPalette(grey);
-    // A path longer than the box shows its start, where the folder is named from.
-    connect(edtFolder_, &QLineEdit::textChanged, edtFolder_,
-            [this] { edtFolder_->setCursorPosition(0); });
+    // A path longer than the box shows its end, the folder's own name, and the whole path
+    // in its tooltip.
+    connect(edtFolder_, &QLineEdit::textChanged, edtFolder_, [this](const QString& path) {
+        edtFolder_->setCursorPosition(static_cast<int>(path.size()));
+        edtFolder_->setToolTip(path);
+    });
 
     cmdBrowse_ = new QPushButton(QStringLiteral(". ."), this);
     cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));

@@ -13,6 +13,21 @@ public:
     /// The corner rounding of the design, as the diameter of the corner's circle.
     static constexpr int kCornerRounding = 20;
 
+    /// The least contrast between a caption and its face (the common rule for readable text).
+    static constexpr double kReadableContrast = 4.5;
+
+    /// What a button is drawn in: its face and its caption's colour.
+    struct Colours {
+        QColor face;
+        QColor caption;
+    };
+    /// The colours for a state, from the palette's roles: the caption in the window-text
+    /// colour, the face lighter under the mouse and darker when pressed, as far as the caption
+    /// stays readable on it.
+    static Colours coloursFor(const QPalette& palette, bool enabled, bool hovered, bool down);
+    /// The contrast ratio of two colours, 1 to 21.
+    static double contrast(const QColor& first, const QColor& second);
+
     explicit RoundedButton(const QString& caption, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;

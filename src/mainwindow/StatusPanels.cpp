@@ -30,11 +30,16 @@ StatusPanels::StatusPanels(QWidget* parent) : QFrame(parent) {
                                        panel->fontMetrics().horizontalAdvance(widest) + 10);
             panel->setFixedWidth(width);
         } else {
-            // The totals are the numbers a user reads after a run: a nine-digit total of
-            // kilobytes shows whole, so the window is as wide as that needs.
-            const int widest =
-                panel->fontMetrics().horizontalAdvance(QStringLiteral("Space Cleaned: 999999999k"));
-            panel->setMinimumWidth(std::max(designPixels(this, 50), widest + 10));
+            // The totals are the numbers a user reads after a run: a ten-digit total of
+            // kilobytes (some terabytes) shows whole, so the window is as wide as that needs.
+            // Measured as the label lays it out, frame and margins included.
+            int widest = 0;
+            for (const QString& total : {QStringLiteral("Space Cleaned: 8888888888k"),
+                                         QStringLiteral("Total Files: 8888888888k")}) {
+                panel->setText(total);
+                widest = std::max(widest, panel->sizeHint().width());
+            }
+            panel->setMinimumWidth(std::max(designPixels(this, 50), widest));
         }
         layout->addWidget(panel, designWidths[index] > 0 ? 0 : 1);
         panels_[index] = panel;

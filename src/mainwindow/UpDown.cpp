@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "mainwindow/BlockedPress.h"
+
 namespace korvane {
 namespace {
 
@@ -72,7 +74,8 @@ void UpDown::press(int direction) {
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == up_ || watched == down_) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == up_ || watched == down_) && event->type() == QEvent::MouseButtonRelease &&
+        !BlockedPress::isEndedPress(event)) {
         // Announced after the button has handled the release, so the move comes first.
         QMetaObject::invokeMethod(this, &UpDown::mouseReleased, Qt::QueuedConnection);
     }

@@ -40,7 +40,7 @@ namespace {
 // A notification area the test brings and takes away, telling the program as the desktop does.
 class SwitchedTrayHost : public TrayHost {
 public:
-    bool available() const override { return available_; }
+    TrayArea area() const override { return available_ ? TrayArea::X11 : TrayArea::None; }
     void set(bool available) {
         available_ = available;
         emit changed();
@@ -113,6 +113,8 @@ private slots:
     void firstStartShowsTheWindowAndTheHelp();
     void iconDocksBeforeTheWindowIsCreated();
     void withoutATrayTheWindowStandsInUntilOneAppears();
+    void aTrayWithinTheWaitShowsNoWindow();
+    void aFirstStartsWindowStaysWhenATrayAppears();
     void exitSavesAndEnds();
     void terminationSignalsSaveAndEnd_data();
     void terminationSignalsSaveAndEnd();
@@ -122,7 +124,7 @@ private slots:
     void trayItemsReachTheWindowAndTheWeb();
 
 private:
-    std::unique_ptr<Application> startApplication();
+    std::unique_ptr<Application> startApplication(int trayWaitMs = 0);
     std::string settingsFile() const { return fake_.folders->settingsFile(); }
     QString autostartEntry() const {
         return QString::fromStdString(fake_.folders->autostartDirectory() + "/" +
@@ -151,9 +153,10 @@ void ApplicationTest::cleanup() {
     std::remove(settingsFile().c_str());
 }
 
-std::unique_ptr<Application> ApplicationTest::startApplication() {
+std::unique_ptr<Application> ApplicationTest::startApplication(int trayWaitMs) {
     ApplicationOptions options;
     options.trayHost = &trayHost_;
+    options.trayWaitMs = trayWaitMs;
     auto application = std::make_unique<Application>(fake_.platform, desktop_, options);
     starting_ = application.get();
     application->start();
@@ -196,7 +199,11 @@ void ApplicationTest::iconDocksBeforeTheWindowIsCreated() {
     // A folder where the settings file should be: the first start's record fails with a box.
     QDir().mkpath(QString::fromStdString(settingsFile()));
     bool iconShownWithTheBox = false;
-    desktop_.whileOpen = [&] { iconShownWithTheBox = starting_->tray()->TrayIcon1()->isVisible(); };
+    // The icon's menu can open the window while the box is open.
+    desktop_.whileOpen = [&] {
+        iconShownWithTheBox =
+            starting_->tray()->TrayIcon1()->isVisible() && starting_->tray()->openEnabled();
+    };
     auto application = startApplication();
     QVERIFY(!desktop_.errorTexts.isEmpty());
     QVERIFY(iconShownWithTheBox);
@@ -209,8 +216,11 @@ void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {
     auto application = startApplication();
     MainWindow* window = application->window();
     QVERIFY(!application->docked());
-    QVERIFY(window->isVisible());
+    QVERIFY(application->tray()->openEnabled());
     QVERIFY(window->closeEndsProgram());
+    // A later start waits for a tray first; after the wait the window stands in.
+    QVERIFY(window->isHidden());
+    QVERIFY(test::waitUntil([&] { return window->isVisible(); }, "the window after the wait"));
 
     // Nothing looks for the tray again and again: the only running timer is the schedule's.
     QList<QTimer*> timers = application->findChildren<QTimer*>();
@@ -219,9 +229,17 @@ void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {
         QVERIFY2(!timer->isActive() || timer == window->Timer1(), qPrintable(timer->objectName()));
     }
 
+    // The tray arriving hides the stand-in, as a start with the tray there shows no window.
     trayHost_.set(true);
     QVERIFY(application->docked());
+    QVERIFY(window->isHidden());
     QVERIFY(!window->closeEndsProgram());
+
+    // A window the user opened stays, whatever the tray does.
+    application->tray()->item("Open1")->trigger();
+    trayHost_.set(false);
+    trayHost_.set(true);
+    QVERIFY(window->isVisible());
     window->close();
     QVERIFY(window->isHidden());
 
@@ -233,6 +251,30 @@ void ApplicationTest::withoutATrayTheWindowStandsInUntilOneAppears() {
     window->close();
     QCOMPARE(saved.count(), 1);  // the close button now saves and ends
     QVERIFY(window->isHidden());
+}
+
+void ApplicationTest::aTrayWithinTheWaitShowsNoWindow() {
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
+    trayHost_.setQuietly(false);
+    auto application = startApplication(3600 * 1000);
+    const auto* wait = application->findChild<QTimer*>("trayWait");
+    QVERIFY(wait != nullptr && wait->isActive());
+
+    trayHost_.set(true);
+    QVERIFY(application->docked());
+    QVERIFY(!wait->isActive());
+    QVERIFY(application->window()->isHidden());
+    QVERIFY(!application->window()->closeEndsProgram());
+}
+
+void ApplicationTest::aFirstStartsWindowStaysWhenATrayAppears() {
+    trayHost_.setQuietly(false);
+    auto application = startApplication(3600 * 1000);
+    QVERIFY(application->window()->isVisible());
+    QVERIFY(application->findChild<QTimer*>("trayWait") == nullptr);
+    trayHost_.set(true);
+    QVERIFY(application->window()->isVisible());
+    QVERIFY(!application->window()->closeEndsProgram());
 }
 
 void ApplicationTest::exitSavesAndEnds() {

@@ -1,11 +1,17 @@
 // The tray menu item by item (names, captions, separators, submenus, enabled states), the
-// icon's tooltip, what each item asks for, and which clicks on the icon open the window.
+// icon's tooltip, what each item asks for, which clicks on the icon open the window, a choice
+// right after a host opened the menu, and the menu as StatusNotifierItem hosts read it.
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/DBusMenuExporter.h"
+#include "app/StatusNotifierItem.h"
 #include "app/TrayIcon.h"
 
+using korvane::DBusMenuExporter;
+using korvane::DBusMenuLayout;
 using korvane::TrayIcon;
 
 namespace {
@@ -25,6 +31,22 @@ QStringList describe(const QMenu* menu, const QString& indent = {}) {
     return lines;
 }
 
+// The same for a layout a host reads: its label, "-" for a separator, and "(disabled)".
+QStringList describe(const DBusMenuLayout& layout, const QString& indent = {}) {
+    QStringList lines;
+    for (const DBusMenuLayout& child : layout.children) {
+        const QVariantMap& properties = child.properties;
+        const QString caption = properties.value("type") == "separator"
+                                    ? QStringLiteral("-")
+                                    : properties.value("label").toString();
+        lines << QStringLiteral("%1%2%3").arg(
+            indent, caption,
+            properties.value("enabled", true).toBool() ? QString() : " (disabled)");
+        lines << describe(child, indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
 }  // namespace
 
 class TrayIconTest : public QObject {
@@ -37,6 +59,10 @@ private slots:
     void itemsAskForTheirTopicsAndPages();
     void clicksThatOpenTheWindow_data();
     void clicksThatOpenTheWindow();
+    void aChoiceRightAfterAHostOpenedTheMenuIsIgnored();
+    void hostsReadTheMenuAndClickItsItems();
+    void captionsBecomeLabels_data();
+    void captionsBecomeLabels();
 };
 
 void TrayIconTest::menuHasItsItemsInOrder() {
@@ -123,31 +149,108 @@ void TrayIconTest::itemsAskForTheirTopicsAndPages() {
 }
 
 void TrayIconTest::clicksThatOpenTheWindow_data() {
-    QTest::addColumn<bool>("statusNotifier");
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
     QTest::addColumn<bool>("opens");
 
-    // An X11 tray reports every single click as an activation; a StatusNotifierItem host
-    // reports the click that should open the program's window so.
-    QTest::newRow("X11 tray, double click") << false << QSystemTrayIcon::DoubleClick << true;
-    QTest::newRow("X11 tray, single click") << false << QSystemTrayIcon::Trigger << false;
-    QTest::newRow("X11 tray, middle click") << false << QSystemTrayIcon::MiddleClick << false;
-    QTest::newRow("StatusNotifierItem, activation") << true << QSystemTrayIcon::Trigger << true;
-    QTest::newRow("StatusNotifierItem, double click")
-        << true << QSystemTrayIcon::DoubleClick << true;
-    QTest::newRow("StatusNotifierItem, context menu") << true << QSystemTrayIcon::Context << false;
+    // Qt's icon sits in an X11 tray, which reports every single click as an activation.
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << true;
+    QTest::newRow("single click") << QSystemTrayIcon::Trigger << false;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << false;
+    QTest::newRow("context menu") << QSystemTrayIcon::Context << false;
 }
 
 void TrayIconTest::clicksThatOpenTheWindow() {
-    QFETCH(bool, statusNotifier);
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, opens);
 
     TrayIcon tray;
-    tray.setActivationOpens(statusNotifier);
     QSignalSpy opened(&tray, &TrayIcon::doubleClicked);
     emit tray.TrayIcon1()->activated(reason);
     QCOMPARE(opened.count(), opens ? 1 : 0);
+    // A StatusNotifierItem host activates the item on the click that should open the window.
+    tray.statusNotifierItem()->activate();
+    QCOMPARE(opened.count(), opens ? 2 : 1);
+}
+
+void TrayIconTest::aChoiceRightAfterAHostOpenedTheMenuIsIgnored() {
+    qint64 now = 1000;
+    TrayIcon tray(nullptr, [&now] { return now; });
+    QSignalSpy exits(&tray, &TrayIcon::exitRequested);
+    const int doubleClick = QApplication::doubleClickInterval();
+
+    // A host that opens the menu on a left click: the double click's second click lands on
+    // an item.
+    emit tray.statusNotifierItem()->menuExporter().menuOpened();
+    now += doubleClick - 1;
+    tray.item("mnuClose")->trigger();
+    QCOMPARE(exits.count(), 0);
+    now += 1;
+    tray.item("mnuClose")->trigger();
+    QCOMPARE(exits.count(), 1);
+
+    // The same where the host asks the program to show the menu itself.
+    tray.statusNotifierItem()->showContextMenu(QPoint(10, 10));
+    tray.PopupMenu1()->hide();
+    tray.item("mnuClose")->trigger();
+    QCOMPARE(exits.count(), 1);
+}
+
+void TrayIconTest::hostsReadTheMenuAndClickItsItems() {
+    TrayIcon tray;
+    DBusMenuExporter& exporter = tray.statusNotifierItem()->menuExporter();
+    const QStringList expected{
+        "_Open (disabled)",
+        "-",
+        "_Help",
+        "  _Getting Started",
+        "  _How to use Korvane",
+        "  _Technical Support",
+        "_Vantrel on the Web...",
+        "  _Main Site (www.vantrel.example)",
+        "  _Upgrade Korvane",
+        "  _Other Products",
+        "  _Technical Support",
+        "-",
+        "_Exit",
+    };
+    QCOMPARE(describe(exporter.layout(0, -1, {})), expected);
+    QCOMPARE(exporter.layout(0, 1, {}).children.at(2).children.size(), 0u);  // one level only
+    QCOMPARE(exporter.properties(0, {}).value("children-display"), "submenu");
+
+    // Enabling "&Open" tells hosts the layout changed, and the new layout says so.
+    QSignalSpy updated(&exporter, &DBusMenuExporter::layoutUpdated);
+    const uint before = exporter.revision();
+    tray.setOpenEnabled(true);
+    QCOMPARE(updated.count(), 1);
+    QVERIFY(exporter.revision() > before);
+    QCOMPARE(exporter.properties(exporter.idOf(tray.item("Open1")), {"enabled"}),
+             (QVariantMap{{"enabled", true}}));
+
+    // A click the host sends triggers the item once the call is answered.
+    QSignalSpy exits(&tray, &TrayIcon::exitRequested);
+    QVERIFY(exporter.event(exporter.idOf(tray.item("mnuClose")), "clicked"));
+    QCOMPARE(exits.count(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return exits.count() == 1; }));
+    QVERIFY(!exporter.event(9999, "clicked"));
+}
+
+void TrayIconTest::captionsBecomeLabels_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("access key") << "&Open"
+                                << "_Open";
+    QTest::newRow("literal ampersand") << "Save && &Quit"
+                                       << "Save & _Quit";
+    QTest::newRow("underscore") << "a_b"
+                                << "a__b";
+    QTest::newRow("trailing ampersand") << "x&"
+                                        << "x_";
+}
+
+void TrayIconTest::captionsBecomeLabels() {
+    QFETCH(QString, caption);
+    QFETCH(QString, label);
+    QCOMPARE(korvane::dbusMenuLabel(caption), label);
 }
 
 QTEST_MAIN(TrayIconTest)

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,10 +20,13 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include "mainwindow/DesignUnits.h"
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
+#include "mainwindow/FoundFilesView.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionsPage.h"
+#include "mainwindow/RoundedButton.h"
 #include "mainwindow/ScanForPage.h"
 #include "mainwindow/SchedulePage.h"
 #include "mainwindow/StatusPanels.h"
@@ -50,6 +54,10 @@ private slots:
     void totalsShowWholeInPanel2_data();
     void totalsShowWholeInPanel2();
     void spinnersHaveTheHeightOfTheirFields();
+    void statusPanelsShowAllTheirEdges();
+    void pathColumnTakesTheRestOfTheList();
+    void buttonCaptionsStayReadable_data();
+    void buttonCaptionsStayReadable();
     void tabsHighlightUnderTheMouse();
     void isAFixedSizeDialogThatHidesOnClose();
     void closeEndsTheProgramWhenAsked();
@@ -237,6 +245,8 @@ void MainWindowTest::totalsShowWholeInPanel2_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("nine-digit total") << "Total Files: 123456789k";
     QTest::newRow("nine-digit clean") << "Space Cleaned: 999999999k";
+    QTest::newRow("ten-digit total") << "Total Files: 4294967296k";
+    QTest::newRow("ten-digit clean") << "Space Cleaned: 9999999999k";
     QTest::newRow("clean") << "Space Cleaned: 51200k";
 }
 
@@ -251,6 +261,57 @@ void MainWindowTest::totalsShowWholeInPanel2() {
              qPrintable(QString("%1 px for %2 px of text")
                             .arg(panel->contentsRect().width())
                             .arg(panel->fontMetrics().horizontalAdvance(text))));
+}
+
+void MainWindowTest::statusPanelsShowAllTheirEdges() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kHangGuardMilliseconds));
+    // Inside the window with a pixel to spare: no sunken edge lies on the window's border.
+    const QRect inside = window_->rect().adjusted(1, 1, -1, -1);
+    for (int index = 0; index < StatusPanels::kPanelCount; ++index) {
+        const QLabel* panel = window_->stat1()->panel(index);
+        const QRect shown(panel->mapTo(window_.get(), QPoint(0, 0)), panel->size());
+        QVERIFY2(inside.contains(shown), qPrintable(QString("panel %1").arg(index)));
+    }
+}
+
+void MainWindowTest::pathColumnTakesTheRestOfTheList() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kHangGuardMilliseconds));
+    const QHeaderView* header = window_->mainPage()->lv1()->header();
+    QCOMPARE(header->sectionSize(0), designPixels(window_.get(), 120));
+    QCOMPARE(header->sectionSize(2), designPixels(window_.get(), 62));
+    QVERIFY(header->sectionSize(1) >= designPixels(window_.get(), 140));
+    QCOMPARE(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+             header->viewport()->width());
+}
+
+void MainWindowTest::buttonCaptionsStayReadable_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << QPalette(QColor(0xef, 0xef, 0xef));
+    // A dark theme as Fusion builds it from a dark button colour: light roles under white text.
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(0xbe, 0xbe, 0xbe));
+    dark.setColor(QPalette::Midlight, QColor(0x9a, 0x9a, 0x9a));
+    QTest::newRow("dark") << dark;
+}
+
+void MainWindowTest::buttonCaptionsStayReadable() {
+    QFETCH(QPalette, palette);
+    for (const bool hovered : {false, true}) {
+        for (const bool down : {false, true}) {
+            const RoundedButton::Colours colours =
+                RoundedButton::coloursFor(palette, true, hovered, down);
+            QVERIFY2(RoundedButton::contrast(colours.face, colours.caption) >=
+                         RoundedButton::kReadableContrast,
+                     qPrintable(QString("hovered %1, down %2").arg(hovered).arg(down)));
+        }
+    }
+    // Where the palette allows it, the face shows the hover.
+    const QPalette light(QColor(0xef, 0xef, 0xef));
+    QVERIFY(RoundedButton::coloursFor(light, true, true, false).face !=
+            RoundedButton::coloursFor(light, true, false, false).face);
 }
 
 void MainWindowTest::spinnersHaveTheHeightOfTheirFields() {
@@ -300,6 +361,18 @@ void MainWindowTest::isAFixedSizeDialogThatHidesOnClose() {
     QVERIFY(window_->isHidden());
     QCOMPARE(window_->mainPage()->foundFiles()->rowCount(), 1);
     QCOMPARE(exit.count(), 0);
+
+    // A title bar that offers the buttons all the same (Qt's own on Wayland): a maximised
+    // window goes back to its size, and a minimised one comes back when opened.
+    window_->showOnTop(false);
+    const QSize size = window_->size();
+    window_->setWindowState(Qt::WindowMaximized);
+    QVERIFY(test::waitUntil([this] { return !(window_->windowState() & Qt::WindowMaximized); },
+                            "the window's own size"));
+    QCOMPARE(window_->size(), size);
+    window_->setWindowState(Qt::WindowMinimized);
+    window_->showOnTop(false);
+    QVERIFY(!(window_->windowState() & Qt::WindowMinimized));
 }
 
 void MainWindowTest::closeEndsTheProgramWhenAsked() {

@@ -10,15 +10,20 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
@@ -97,7 +102,8 @@ private slots:
     void noScheduleKindMeansNoNextScanAndNoError_data();
     void noScheduleKindMeansNoNextScanAndNoError();
     void timePickerShowsTheRegionalTimeAndAClickInItsTextStoresIt();
-    void chosenFolderShowsItsStart();
+    void chosenFolderShowsItsEnd();
+    void aBoxOverAPressedControlEndsThePress();
     void keepDialogEditsTheRulesAndSavesEachChange();
     void rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff();
 
@@ -706,13 +712,84 @@ void MainWindowWiringTest::timePickerShowsTheRegionalTimeAndAClickInItsTextStore
     QCOMPARE(settingValue("Schedule", "DayParameter"), std::string("7:15 AM"));
 }
 
-void MainWindowWiringTest::chosenFolderShowsItsStart() {
+void MainWindowWiringTest::chosenFolderShowsItsEnd() {
     start("[Main]\nFirstRun=0\n");
     QLineEdit& folder = *window_->optionsPage()->edtFolder();
     files_.nextFolder = "/srv/" + QString(200, 'x') + "/end";
     window_->optionsPage()->cmdBrowse()->click();
     QCOMPARE(folder.text(), files_.nextFolder);
-    QCOMPARE(folder.cursorPosition(), 0);
+    QCOMPARE(folder.cursorPosition(), folder.text().size());
+    QCOMPARE(folder.toolTip(), files_.nextFolder);
+}
+
+// A box that opens while the mouse is held on a control takes the release, whether it opens
+// while the control holds the press or while the press is on its way to the control (the
+// focus leaving a field opened it): the press ends, as if the button had been let go
+// elsewhere.
+void MainWindowWiringTest::aBoxOverAPressedControlEndsThePress() {
+    start("[Main]\nFirstRun=0\n");
+    window_->show();
+    window_->PageControl1()->setCurrentIndex(3);
+    SchedulePage& page = *window_->schedulePage();
+    QSignalSpy saved(&controller_->settingsBinding(), &SettingsBinding::saved);
+    // A modal box, dismissed as soon as it is up.
+    const auto openBox = [] {
+        QMessageBox box(QMessageBox::Information, "Korvane", "Please enter a value");
+        QTimer::singleShot(0, &box, &QDialog::accept);
+        box.exec();
+    };
+
+    // A box that opens before the press reaches the check box: the box is not drawn pressed,
+    // is not ticked, and its mouse-up handler does not run.
+    QCheckBox& onlyScan = *page.cbOnlyScan();
+    struct BoxOnTheWay : QObject {
+        QObject* control;
+        std::function<void()> open;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == control && event->type() == QEvent::MouseButtonPress && open) {
+                std::exchange(open, nullptr)();
+            }
+            return false;
+        }
+    } boxOnTheWay;
+    boxOnTheWay.control = &onlyScan;
+    boxOnTheWay.open = openBox;
+    qApp->installEventFilter(&boxOnTheWay);
+    QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {},
+                      onlyScan.mapTo(window_.get(), onlyScan.rect().center()));
+    qApp->removeEventFilter(&boxOnTheWay);
+    QVERIFY(!boxOnTheWay.open);
+    settle();
+    QVERIFY(!onlyScan.isDown());
+    QVERIFY(!onlyScan.isChecked());
+    QCOMPARE(saved.count(), 0);
+
+    // The time picker's arrow held while a box opens, with a settings file that cannot be
+    // written: the handler's error is shown once, and the picker does not step on by itself.
+    QFile::remove(settingsPath());
+    QDir().mkpath(settingsPath());
+    QTimeEdit& picker = *page.dt1();
+    QStyleOptionSpinBox arrows;
+    arrows.initFrom(&picker);
+    arrows.frame = true;
+    arrows.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QRect up =
+        picker.style()->subControlRect(QStyle::CC_SpinBox, &arrows, QStyle::SC_SpinBoxUp, &picker);
+    const QTime before = picker.time();
+    QTest::mousePress(&picker, Qt::LeftButton, {}, up.center());
+    QCOMPARE(desktop_.errorTexts, QStringList{"Unable to write to KRVANE.INI."});
+    openBox();
+    const QTime stepped = picker.time();
+    QVERIFY(stepped != before);
+    // Longer than the picker waits before it repeats, and a few of its repeats: a wait for
+    // nothing to happen, which a slow machine can only make pass.
+    const int threshold =
+        picker.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &picker);
+    const int rate =
+        picker.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, &picker);
+    QTest::qWait(threshold + 4 * rate);
+    QCOMPARE(picker.time(), stepped);
+    QCOMPARE(desktop_.errorTexts.size(), 1);
 }
 
 QTEST_MAIN(MainWindowWiringTest)

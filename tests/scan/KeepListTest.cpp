@@ -36,6 +36,17 @@ public:
     std::set<std::string> paths;
 };
 
+/// The files a walk of `root` lists under the keep rules `kept`, with what they kept counted.
+std::set<std::string> walkKeeping(const std::string& root, const std::vector<ExcludedPath>& kept,
+                                  KeptCount& count) {
+    Listing listing;
+    FinderOptions options;
+    options.excluded = kept;
+    options.kept = &count;
+    findFilesForPatterns(root, {WildcardPattern("*.*")}, listing, options);
+    return listing.paths;
+}
+
 class KeepListTest : public testing::TestWithParam<Case> {};
 
 TEST_P(KeepListTest, AWalkAndAPathAskedAloneAgree) {
@@ -49,14 +60,10 @@ TEST_P(KeepListTest, AWalkAndAPathAskedAloneAgree) {
         keepListPaths({withRoot(c.entry, tree.root())}, tree.path("home"));
 
     EXPECT_EQ(KeptPaths(kept).keeps(path), c.kept) << c.entry << " " << path;
-    Listing listing;
     KeptCount count;
-    FinderOptions options;
-    options.excluded = kept;
-    options.kept = &count;
-    findFilesForPatterns(tree.root(), {WildcardPattern("*.*")}, listing, options);
-    EXPECT_EQ(listing.paths.count(path), c.kept ? 0u : 1u) << c.entry << " " << path;
-    EXPECT_EQ(listing.paths.count(tree.path("other/listed.txt")), 1u);
+    const std::set<std::string> listed = walkKeeping(tree.root(), kept, count);
+    EXPECT_EQ(listed.count(path), c.kept ? 0u : 1u) << c.entry << " " << path;
+    EXPECT_EQ(listed.count(tree.path("other/listed.txt")), 1u);
     EXPECT_EQ(count.files + count.folders > 0, c.kept);
 }
 
@@ -92,23 +99,15 @@ TEST(KeepListEntriesTest, AKeptFolderIsNotEnteredAndAWalkInsideOneListsNothing) 
     tree.file("small/d.tmp");
     const std::vector<ExcludedPath> kept =
         keepListPaths({tree.path("big/sub"), "*/node_modules/*"}, "/nonexistent");
-    Listing listing;
     KeptCount count;
-    FinderOptions options;
-    options.excluded = kept;
-    options.kept = &count;
-    findFilesForPatterns(tree.root(), {WildcardPattern("*.*")}, listing, options);
-    EXPECT_EQ(listing.paths,
+    EXPECT_EQ(walkKeeping(tree.root(), kept, count),
               (std::set<std::string>{tree.path("big/a.tmp"), tree.path("small/d.tmp")}));
     // Neither folder was read: its files were never seen, so none is counted.
     EXPECT_EQ(count.folders, 2u);
     EXPECT_EQ(count.files, 0u);
 
-    Listing inside;
     KeptCount insideCount;
-    options.kept = &insideCount;
-    findFilesForPatterns(tree.path("big/sub/"), {WildcardPattern("*.*")}, inside, options);
-    EXPECT_TRUE(inside.paths.empty());
+    EXPECT_TRUE(walkKeeping(tree.path("big/sub/"), kept, insideCount).empty());
     EXPECT_EQ(insideCount.folders, 1u);
 }
 

@@ -12,14 +12,15 @@ declare -A allowed=(
     [settings]="posix model"
     [schedule]="posix model settings"
     [platform]="posix model"
+    [journal]="posix model"
     [scan]="posix model settings platform"
     [clean]="posix model settings platform scan"
-    [platform/linux]="posix model settings schedule platform scan clean"
-    [run]="posix model settings schedule platform scan clean"
+    [platform/linux]="posix model settings schedule platform scan clean journal"
+    [run]="posix model settings schedule platform scan clean journal"
     [platform/desktop]="posix model settings schedule platform"
-    [mainwindow]="posix model settings schedule platform scan clean run platform/desktop"
-    [app]="posix model settings schedule platform scan clean run platform/desktop platform/linux mainwindow"
-    [app/cli]="posix model settings schedule platform scan clean run platform/linux"
+    [mainwindow]="posix model settings schedule platform scan clean journal run platform/desktop"
+    [app]="posix model settings schedule platform scan clean journal run platform/desktop platform/linux mainwindow"
+    [app/cli]="posix model settings schedule platform scan clean journal run platform/linux"
 )
 
 status=0

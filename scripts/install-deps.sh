@@ -14,6 +14,7 @@ packages=(
     dbus-x11                                        # a session bus for the end-to-end runs
     trash-cli libglib2.0-bin bfs findutils          # Trash checks and the benchmark's rivals
     chromium firefox-esr sqlite3 python3            # the cache and cookie boxes on real browsers
+    libsqlite3-dev                                  # the journal of cleans
     clang libclang-rt-14-dev                        # the libFuzzer targets
     clang-format
     librsvg2-bin                                    # the icon's PNGs, drawn from its SVG

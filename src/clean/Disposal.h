@@ -36,6 +36,10 @@ struct DisposalResult {
     /// What the clean did besides disposing of files that the user must hear of, each a
     /// sentence: the leftovers of interrupted cleans it removed.
     std::vector<std::string> notices;
+    /// How many files were disposed of (not counting the ones already gone).
+    std::uint64_t filesCleaned = 0;
+    /// The clean's id in the journal of cleans, or 0 when it was not recorded.
+    std::int64_t journalId = 0;
 
     /// "Space Cleaned: " followed by the kilobytes and "k".
     std::string statusText() const;

@@ -35,12 +35,29 @@ public:
         return *this;
     }
 
+    /// Where a file sent to the Trash or moved now lies, for the journal and its undo: the
+    /// trash (the folder holding files/ and info/) or the folder for moved files, the name in
+    /// it, and the identity of the file there (a move to another filesystem makes a copy).
+    /// Empty for a deletion.
+    struct Place {
+        std::string folder;
+        std::string name;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
+    const Place& place() const { return place_; }
+    DisposalOutcome& placedAt(Place place) {
+        place_ = std::move(place);
+        return *this;
+    }
+
 private:
     DisposalOutcome(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
 
     Kind kind_;
     std::string reason_;
     std::uint64_t checkedSize_ = 0;
+    Place place_;
 };
 
 /// The reason of a file that is no longer the one the scan found.

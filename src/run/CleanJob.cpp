@@ -1,5 +1,6 @@
 #include "run/CleanJob.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "run/RowBatches.h"
@@ -7,12 +8,13 @@
 namespace korvane {
 
 CleanJob::CleanJob(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told,
-                   std::stop_token stop)
+                   std::stop_token stop, CleanRecording recording)
     : option_(option),
       folder_(std::move(folder)),
       files_(files),
       told_(std::move(told)),
-      stop_(std::move(stop)) {}
+      stop_(std::move(stop)),
+      recorder_(std::move(recording), option, folder_) {}
 
 void CleanJob::add(std::vector<FoundFile>&& rows) {
     if (stop_.stop_requested()) {
@@ -34,18 +36,27 @@ void CleanJob::add(std::vector<FoundFile>&& rows) {
 }
 
 void CleanJob::disposeOfKept() {
-    while (!kept_.empty()) {
-        for (FoundFile& row : kept_.takeFront(kRowBatch)) {
-            if (stop_.stop_requested()) {
-                kept_.clear();
-                return;
-            }
-            dispose(row);
-        }
+    while (!kept_.empty() && !stop_.stop_requested()) {
+        std::vector<FoundFile> batch = kept_.takeFront(kRowBatch);
+        dispose(batch);
     }
+    kept_.clear();
 }
 
-DisposalOutcome CleanJob::dispose(FoundFile& row) {
+void CleanJob::dispose(std::span<FoundFile> rows,
+                       const std::function<void(std::size_t, const DisposalOutcome&)>& each) {
+    recorder_.planned(rows);
+    for (std::size_t index = 0; index < rows.size() && !stop_.stop_requested(); ++index) {
+        const DisposalOutcome outcome = disposeOne(rows[index]);
+        recorder_.told(index, outcome, rows[index].sizeBytes);
+        if (each) {
+            each(index, outcome);
+        }
+    }
+    recorder_.settleBatch();
+}
+
+DisposalOutcome CleanJob::disposeOne(FoundFile& row) {
     // One session for the whole clean: it keeps its folders open until the clean ends.
     if (!session_) {
         session_ = files_.startDisposal(option_, folder_);
@@ -56,6 +67,7 @@ DisposalOutcome CleanJob::dispose(FoundFile& row) {
     }
     if (outcome.disposedOf()) {
         kilobytes_ += row.kilobytes();
+        ++filesCleaned_;
     } else if (!outcome.rowLeaves()) {
         everyFileDisposed_ = false;
     }
@@ -72,30 +84,42 @@ void CleanJob::finish() {
         notices_ = session_->notices();
         session_.reset();
     }
+    recorder_.end();
+    notices_.insert(notices_.end(), recorder_.notices().begin(), recorder_.notices().end());
 }
 
 DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,
                          const std::string& folder, FileOperations& files, std::stop_token stop,
-                         const DisposalSink& sink) {
-    CleanJob job(option, folder, files);
+                         const DisposalSink& sink, CleanRecording recording) {
+    CleanJob job(option, folder, files, {}, stop, std::move(recording));
     DisposalResult result;
-    for (DisposalItem& item : items) {
-        if (stop.stop_requested()) {
-            break;
+    std::vector<FoundFile> batch;
+    for (std::size_t start = 0; start < items.size() && !stop.stop_requested();
+         start += kRowBatch) {
+        const std::span<DisposalItem> chunk =
+            std::span(items).subspan(start, std::min(kRowBatch, items.size() - start));
+        batch.clear();
+        for (const DisposalItem& item : chunk) {
+            batch.push_back(item.file);
         }
-        const DisposalOutcome outcome = job.dispose(item.file);
-        if (outcome.rowLeaves()) {
-            result.removedRows.push_back(item.row);
-        } else {
-            result.failures.push_back({item.row, item.file.path(), outcome.reason()});
-        }
-        if (sink) {
-            sink(item, outcome);
-        }
+        job.dispose(batch, [&](std::size_t index, const DisposalOutcome& outcome) {
+            DisposalItem& item = chunk[index];
+            item.file = batch[index];
+            if (outcome.rowLeaves()) {
+                result.removedRows.push_back(item.row);
+            } else {
+                result.failures.push_back({item.row, item.file.path(), outcome.reason()});
+            }
+            if (sink) {
+                sink(item, outcome);
+            }
+        });
     }
     job.finish();
     result.kilobytesCleaned = job.kilobytesCleaned();
+    result.filesCleaned = job.filesCleaned();
     result.notices = job.notices();
+    result.journalId = job.journalId();
     return result;
 }
 

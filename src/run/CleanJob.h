@@ -7,12 +7,14 @@
 // look (a folder for moved files inside the tree, a trash below a walked folder), and the walk
 // would find them again: their rows are kept compactly and disposed of at the end. The walk
 // need not read the rows' sizes (ScanSink::wantsSizes): the disposal reads each when it checks
-// the file's identity.
+// the file's identity. Every batch of files is recorded in the journal of cleans before it is
+// disposed of, and what became of each file after (CleanRecorder).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "clean/Disposal.h"
 #include "model/RowStore.h"
 #include "platform/FileOperations.h"
+#include "run/CleanRecorder.h"
 
 namespace korvane {
 
@@ -30,8 +33,9 @@ public:
 
     /// A clean by `option`; `folder` is the target of MoveToFolder. After a stop request no
     /// further file is disposed of: the one at hand is finished, the rows waiting stay untold.
+    /// The clean is recorded as `recording` says.
     CleanJob(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told = {},
-             std::stop_token stop = {});
+             std::stop_token stop = {}, CleanRecording recording = {});
 
     /// The next rows of a running scan's list.
     void add(std::vector<FoundFile>&& rows);
@@ -40,21 +44,29 @@ public:
     /// closes the folders it opened.
     void finish();
 
-    /// Disposes of one file now and counts it: the single step every clean goes through. A
+    /// Disposes of the rows' files now, in order, and counts them: the single step every
+    /// clean goes through. The journal records the rows first and each file's fate after. A
     /// row whose size the walk left unread gets the size the disposal read (0 for a file that
-    /// was gone or not checked) before it is counted and told.
-    DisposalOutcome dispose(FoundFile& row);
+    /// was gone or not checked) before it is counted and told. After a stop request the rest
+    /// stay untold; `each` is told the index and outcome of every row disposed of.
+    void dispose(std::span<FoundFile> rows,
+                 const std::function<void(std::size_t, const DisposalOutcome&)>& each = {});
 
     /// The sum of the disposed rows' kilobytes.
     std::uint64_t kilobytesCleaned() const { return kilobytes_; }
+    /// How many files were disposed of.
+    std::uint64_t filesCleaned() const { return filesCleaned_; }
     /// Whether no file stayed.
     bool everyFileDisposed() const { return everyFileDisposed_; }
     /// After finish(): what the clean did besides disposing of files that the user must hear
     /// of (the leftovers of interrupted cleans it removed), each a sentence.
     const std::vector<std::string>& notices() const { return notices_; }
+    /// The clean's id in the journal, or 0 when it was not recorded.
+    std::int64_t journalId() const { return recorder_.cleanId(); }
 
 private:
     void disposeOfKept();
+    DisposalOutcome disposeOne(FoundFile& row);
 
     const DeleteOption option_;
     const std::string folder_;
@@ -62,11 +74,13 @@ private:
     const OutcomeSink told_;
     const std::stop_token stop_;
     std::unique_ptr<DisposalSession> session_;
+    CleanRecorder recorder_;
     // The rows waiting, kept compactly: for deletion those of the last folder, which the walk
     // may still be reading (its folder text is `lastFolder_`); for a move or the Trash all.
     RowStore kept_;
     std::shared_ptr<const std::string> lastFolder_;
     std::uint64_t kilobytes_ = 0;
+    std::uint64_t filesCleaned_ = 0;
     bool everyFileDisposed_ = true;
     std::vector<std::string> notices_;
 };
@@ -79,6 +93,7 @@ using DisposalSink = std::function<void(const DisposalItem& item, const Disposal
 /// honoured between files; the files handled before it stand.
 DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,
                          const std::string& folder, FileOperations& files,
-                         std::stop_token stop = {}, const DisposalSink& sink = {});
+                         std::stop_token stop = {}, const DisposalSink& sink = {},
+                         CleanRecording recording = {});
 
 }  // namespace korvane

@@ -114,15 +114,43 @@ inline constexpr ListSetting kKeepPaths{{"Keep", "Paths"}};
 /// The minimum age as "<number><m|h|d>"; "0", empty or missing: none.
 inline constexpr TextSetting kMinimumAge{{"Keep", "MinimumAge"}, "0"};
 
+// [Journal]: the journal of cleans. Written only by a user (korvane-cli config or by hand).
+/// How many days a clean stays in the journal; 0 keeps every clean.
+inline constexpr NumberSetting kJournalKeepDays{{"Journal", "KeepDays"}, 90};
+/// Whether the window program's timed clean ends with a desktop notification.
+inline constexpr FlagSetting kNotifyAfterTimedClean{{"Journal", "NotifyAfterTimedClean"}, true};
+
 /// Every key of the file, once each.
 inline constexpr SettingsKey kEveryKey[] = {
-    kFirstRun.key,        kAutoErase.key,     kDrives.key,       kDeleteOption.key,
-    kScanFor.key,         kCheck1.key,        kCheck2.key,       kCheck3.key,
-    kAutoScan.key,        kCheckHDSpace.key,  kSpaceToCheck.key, kOptionChecked.key,
-    kMinuteIntervalKey,   kHourIntervalKey,   kDayIntervalKey,   kWeekIntervalKey,
-    kMonthIntervalKey,    kHourParameter.key, kDayParameter,     kWeekParameter.key,
-    kMonthParameter.key,  kLastScan,          kTempLocation.key, kCacheLocation.key,
-    kCookiesLocation.key, kKeepPaths.key,     kMinimumAge.key,
+    kFirstRun.key,
+    kAutoErase.key,
+    kDrives.key,
+    kDeleteOption.key,
+    kScanFor.key,
+    kCheck1.key,
+    kCheck2.key,
+    kCheck3.key,
+    kAutoScan.key,
+    kCheckHDSpace.key,
+    kSpaceToCheck.key,
+    kOptionChecked.key,
+    kMinuteIntervalKey,
+    kHourIntervalKey,
+    kDayIntervalKey,
+    kWeekIntervalKey,
+    kMonthIntervalKey,
+    kHourParameter.key,
+    kDayParameter,
+    kWeekParameter.key,
+    kMonthParameter.key,
+    kLastScan,
+    kTempLocation.key,
+    kCacheLocation.key,
+    kCookiesLocation.key,
+    kKeepPaths.key,
+    kMinimumAge.key,
+    kJournalKeepDays.key,
+    kNotifyAfterTimedClean.key,
 };
 
 }  // namespace keys

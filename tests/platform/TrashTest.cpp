@@ -71,8 +71,9 @@ protected:
             return Outcome::failure("missing");
         }
         int error = 0;
+        DisposalOutcome::Place placed;
         return trash.moveIntoTrash(fd.get(), name, status.st_dev, realLocation(folder) + "/" + name,
-                                   error);
+                                   error, placed);
     }
 
     test::TempTree scratch;

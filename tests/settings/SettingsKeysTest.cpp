@@ -43,9 +43,9 @@ std::string lowered(std::string_view text) {
 TEST(SettingsKeysTest, TheTableHoldsEveryKeyOfTheFileSpeltAsTheFileHasIt) {
     std::set<KeyPlace> table;
     for (const SettingsKey& key : keys::kEveryKey) {
-        // [Locations] only a user writes, and [Keep] is written only once the user keeps
-        // something, so the program's own file holds neither.
-        if (key.section != "Locations" && key.section != "Keep")
+        // [Locations] and [Journal] only a user writes, and [Keep] is written only once the
+        // user keeps something, so the program's own file holds none of them.
+        if (key.section != "Locations" && key.section != "Keep" && key.section != "Journal")
             table.emplace(key.section, key.name);
     }
     EXPECT_EQ(table, keyLines(test::kExampleSettingsFile));

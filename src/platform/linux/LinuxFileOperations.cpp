@@ -133,10 +133,11 @@ private:
                 return DisposalOutcome::disposed();
             case DeleteOption::Trash: {
                 int error = 0;
-                const Outcome moved = trash_.moveIntoTrash(folder, file.name, status.st_dev,
-                                                           folders_.realPathOf(file), error);
+                DisposalOutcome::Place placed{{}, {}, status.st_dev, status.st_ino};
+                const Outcome moved = trash_.moveIntoTrash(
+                    folder, file.name, status.st_dev, folders_.realPathOf(file), error, placed);
                 if (moved) {
-                    return DisposalOutcome::disposed();
+                    return DisposalOutcome::disposed().placedAt(std::move(placed));
                 }
                 return error == ENOENT ? DisposalOutcome::gone()
                                        : DisposalOutcome::stays(moved.reason());

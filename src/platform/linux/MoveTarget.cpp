@@ -170,6 +170,7 @@ std::string MoveTarget::open() {
             .reason();
     }
     target_ = makeFolderWithoutLinks(path, 0700, error);
+    realFolder_ = path;
     if (!target_.valid()) {
         return failure("the folder cannot be created or opened: " + systemError(error)).reason();
     }
@@ -239,9 +240,11 @@ DisposalOutcome MoveTarget::moveFrom(int from, const struct stat& fromStatus,
         return DisposalOutcome::stays(kAlreadyInFolder);
     }
     if (file.st_dev == status_.st_dev) {
-        const int error = place(from, name, name);
+        std::string placed;
+        const int error = place(from, name, name, &placed);
         if (error == 0) {
-            return DisposalOutcome::disposed();
+            return DisposalOutcome::disposed().placedAt(
+                {realFolder_, std::move(placed), file.st_dev, file.st_ino});
         }
         if (error == ENOENT) {
             return DisposalOutcome::gone();
@@ -323,7 +326,7 @@ DisposalOutcome MoveTarget::removeCopiedOriginal(int from, const std::string& na
             "Copied into " + folder_ +
             ", but the original cannot be removed: " + systemError(error));
     }
-    return DisposalOutcome::disposed();
+    return DisposalOutcome::disposed().placedAt({realFolder_, placed, copy.st_dev, copy.st_ino});
 }
 
 }  // namespace korvane

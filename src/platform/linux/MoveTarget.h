@@ -57,6 +57,7 @@ private:
     DisposalOutcome failure(const std::string& why) const;
 
     std::string folder_;
+    std::string realFolder_;  // the folder reached, without links
     std::optional<std::string> refusal_;
     std::string notice_;
     UniqueFd target_;

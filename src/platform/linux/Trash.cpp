@@ -227,6 +227,7 @@ Outcome Trash::openHomeTrash() {
                                 " cannot be used: " + systemError(error));
     }
     home_.device = deviceOf(home_.files.get());
+    home_.path = real;
     hold(home_, homePath_);
     return Outcome::success();
 }
@@ -320,6 +321,7 @@ Trash::Folder* Trash::folderFor(dev_t device, const std::string& realPath, std::
         volumeFailures_.emplace(device, why);
         return nullptr;
     }
+    volume.path = trashPath;
     hold(volume, trashPath);
     return &volumes_.emplace(device, std::move(volume)).first->second;
 }
@@ -351,19 +353,21 @@ Trash::Folder* Trash::folderForMount(int folder, dev_t device, const std::string
         mountFailures_.emplace(*mount, why);
         return nullptr;
     }
+    trash.path = trashPath;
     hold(trash, trashPath);
     return &mounts_.emplace(*mount, std::move(trash)).first->second;
 }
 
 Outcome Trash::moveIntoTrash(int folder, const std::string& name, dev_t device,
-                             const std::string& realPath, int& error) {
+                             const std::string& realPath, int& error,
+                             DisposalOutcome::Place& placed) {
     error = 0;
     std::string why;
     Folder* trash = folderFor(device, realPath, why);
     if (trash == nullptr) {
         return trashFailure(why);
     }
-    Outcome moved = moveInto(*trash, folder, name, realPath, error);
+    Outcome moved = moveInto(*trash, folder, name, realPath, error, placed);
     if (moved || error != EXDEV) {
         return moved;
     }
@@ -373,11 +377,12 @@ Outcome Trash::moveIntoTrash(int folder, const std::string& name, dev_t device,
     if (trash == nullptr) {
         return trashFailure(why);
     }
-    return moveInto(*trash, folder, name, realPath, error);
+    return moveInto(*trash, folder, name, realPath, error, placed);
 }
 
 Outcome Trash::moveInto(Folder& folder, int source, const std::string& name,
-                        const std::string& realPath, int& moveError) {
+                        const std::string& realPath, int& moveError,
+                        DisposalOutcome::Place& placed) {
     const std::string infoText =
         trashInfoText(encodeTrashInfoPath(pathShownInTrash(folder.topDirectory, realPath)),
                       formatDeletionDate(std::time(nullptr)));
@@ -392,6 +397,8 @@ Outcome Trash::moveInto(Folder& folder, int source, const std::string& name,
         }
         const int error = renameWithoutReplacing(source, name, folder.files.get(), entry);
         if (error == 0) {
+            placed.folder = folder.path;
+            placed.name = entry;
             return Outcome::success();
         }
         unlinkat(folder.info.get(), infoName.c_str(), 0);

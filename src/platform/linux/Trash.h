@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DisposalOutcome.h"
 #include "platform/Outcome.h"
 #include "posix/UniqueFd.h"
 
@@ -22,9 +23,10 @@ public:
     /// Moves the entry `name` of the open folder `folder`, a file on `device` whose real path
     /// is `realPath`, into the trash of its volume under a name no earlier entry uses, after
     /// writing its .trashinfo file. On failure the file stays where it was.
-    /// `error` gets the errno of a failed move of the file itself (ENOENT: it is gone).
+    /// `error` gets the errno of a failed move of the file itself (ENOENT: it is gone);
+    /// `placed` gets the trash's path and the file's name in its files/ folder.
     Outcome moveIntoTrash(int folder, const std::string& name, dev_t device,
-                          const std::string& realPath, int& error);
+                          const std::string& realPath, int& error, DisposalOutcome::Place& placed);
 
     /// The leftovers of interrupted cleans removed from the trashes opened, each a sentence.
     const std::vector<std::string>& notices() const { return notices_; }
@@ -39,6 +41,7 @@ private:
         UniqueFd info;
         dev_t device = 0;
         std::string topDirectory;  // empty for the home trash, whose paths are absolute
+        std::string path;          // the trash folder, holding files/ and info/
     };
 
     // Holds the trash just opened for this clean, removing what interrupted cleans left.
@@ -53,7 +56,7 @@ private:
     Outcome openHomeTrash();
     // `error` is set to the errno of a failed move of the file itself.
     Outcome moveInto(Folder& folder, int source, const std::string& name,
-                     const std::string& realPath, int& error);
+                     const std::string& realPath, int& error, DisposalOutcome::Place& placed);
 
     std::optional<Outcome> homeOpened_;
     std::string homePath_;

@@ -1,0 +1,504 @@
+#include "journal/Journal.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "journal/Statement.h"
+#include "posix/MakeFolders.h"
+
+namespace korvane {
+
+namespace {
+
+// user_version 1. Names and paths are blobs: a file name may hold any byte but '/' and NUL.
+// Sizes, devices and inodes are stored as their 64 bits in SQLite's signed integers.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS cleans(
+    id INTEGER PRIMARY KEY,
+    started_at INTEGER NOT NULL,
+    ended_at INTEGER,
+    origin TEXT NOT NULL,
+    mode TEXT NOT NULL,
+    move_folder BLOB,
+    files INTEGER NOT NULL DEFAULT 0,
+    bytes INTEGER NOT NULL DEFAULT 0,
+    stayed INTEGER NOT NULL DEFAULT 0,
+    undone_at INTEGER);
+CREATE TABLE IF NOT EXISTS files(
+    id INTEGER PRIMARY KEY,
+    clean INTEGER NOT NULL REFERENCES cleans(id) ON DELETE CASCADE,
+    folder BLOB NOT NULL,
+    name BLOB NOT NULL,
+    size INTEGER NOT NULL,
+    device INTEGER NOT NULL,
+    inode INTEGER NOT NULL,
+    change_time INTEGER NOT NULL,
+    fate TEXT NOT NULL DEFAULT 'open',
+    reason TEXT,
+    place_folder BLOB,
+    place_name BLOB,
+    place_device INTEGER,
+    place_inode INTEGER,
+    restored_at INTEGER);
+CREATE INDEX IF NOT EXISTS files_of_clean ON files(clean);
+CREATE INDEX IF NOT EXISTS open_files ON files(fate) WHERE fate = 'open';
+CREATE INDEX IF NOT EXISTS cleans_by_start ON cleans(started_at);
+PRAGMA user_version = 1;
+)sql";
+
+// The totals of a clean, counted from its files' fates.
+constexpr const char* kCountTotals = R"sql(
+UPDATE cleans SET
+    files = (SELECT count(*) FROM files
+             WHERE clean = ?1 AND fate IN ('deleted', 'trash', 'moved')),
+    bytes = (SELECT coalesce(sum(size), 0) FROM files
+             WHERE clean = ?1 AND fate IN ('deleted', 'trash', 'moved')),
+    stayed = (SELECT count(*) FROM files WHERE clean = ?1 AND fate = 'stayed')
+WHERE id = ?1
+)sql";
+
+constexpr const char* kCleanColumns =
+    "SELECT id, started_at, coalesce(ended_at, 0), origin, mode, coalesce(move_folder, ''), "
+    "files, bytes, stayed, coalesce(undone_at, 0) FROM cleans ";
+
+constexpr const char* kFileColumns =
+    "SELECT id, clean, folder, name, size, device, inode, change_time, fate, "
+    "coalesce(reason, ''), coalesce(place_folder, ''), coalesce(place_name, ''), "
+    "coalesce(place_device, 0), coalesce(place_inode, 0), coalesce(restored_at, 0) FROM files ";
+
+template <typename Enum, std::size_t N>
+Enum fromWord(const std::string& word, const std::pair<Enum, const char*> (&table)[N],
+              Enum otherwise) {
+    for (const auto& [value, text] : table) {
+        if (word == text) {
+            return value;
+        }
+    }
+    return otherwise;
+}
+
+constexpr std::pair<CleanOrigin, const char*> kOrigins[] = {
+    {CleanOrigin::Window, "window"},
+    {CleanOrigin::Cli, "cli"},
+    {CleanOrigin::TimedWindow, "timed"},
+    {CleanOrigin::TimedTick, "tick"},
+};
+constexpr std::pair<DeleteOption, const char*> kModes[] = {
+    {DeleteOption::Delete, "delete"},
+    {DeleteOption::Trash, "trash"},
+    {DeleteOption::MoveToFolder, "move"},
+};
+constexpr std::pair<FileFate, const char*> kFates[] = {
+    {FileFate::Open, "open"},   {FileFate::Deleted, "deleted"}, {FileFate::InTrash, "trash"},
+    {FileFate::Moved, "moved"}, {FileFate::Stayed, "stayed"},   {FileFate::Gone, "gone"},
+};
+
+JournalClean readClean(Statement& row) {
+    JournalClean clean;
+    clean.id = row.integer(0);
+    clean.startedAt = row.integer(1);
+    clean.endedAt = row.integer(2);
+    clean.origin = fromWord(row.text(3), kOrigins, CleanOrigin::Cli);
+    clean.mode = fromWord(row.text(4), kModes, DeleteOption::Delete);
+    clean.moveFolder = row.text(5);
+    clean.files = row.unsignedInteger(6);
+    clean.bytes = row.unsignedInteger(7);
+    clean.stayed = row.unsignedInteger(8);
+    clean.undoneAt = row.integer(9);
+    return clean;
+}
+
+JournalFile readFile(Statement& row) {
+    JournalFile file;
+    file.id = row.integer(0);
+    file.clean = row.integer(1);
+    file.folder = row.text(2);
+    file.name = row.text(3);
+    file.sizeBytes = row.unsignedInteger(4);
+    file.device = row.unsignedInteger(5);
+    file.inode = row.unsignedInteger(6);
+    file.changeTime = row.unsignedInteger(7);
+    file.fate = fromWord(row.text(8), kFates, FileFate::Open);
+    file.reason = row.text(9);
+    file.placeFolder = row.text(10);
+    file.placeName = row.text(11);
+    file.placeDevice = row.unsignedInteger(12);
+    file.placeInode = row.unsignedInteger(13);
+    file.restoredAt = row.integer(14);
+    return file;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Whether the folder is the user's own and closed to others: whoever may write there could put
+// another journal in place, and the journal says where undo puts files.
+std::string whyUntrusted(const std::string& folder) {
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "it is not a private folder of yours (owner, or mode)";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string setJournalAside(const std::string& path) {
+    const std::string aside = path + ".damaged-" + std::to_string(std::time(nullptr));
+    std::rename(path.c_str(), aside.c_str());
+    std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+    std::rename((path + "-shm").c_str(), (aside + "-shm").c_str());
+    return aside;
+}
+
+namespace {
+
+// Opens and prepares the database: SQLITE_OK, or the error with `why` set.
+int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
+    db = nullptr;
+    int status =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (status == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10'000);
+        sqlite3_extended_result_codes(db, 1);
+        // WAL with NORMAL synchronisation: a commit survives the program's death (not the
+        // machine's), for a fraction of a full sync's cost.
+        status = sqlite3_exec(db,
+                              "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                              "PRAGMA foreign_keys = ON;",
+                              nullptr, nullptr, nullptr);
+    }
+    if (status == SQLITE_OK) {
+        status = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    }
+    if (status == SQLITE_OK) {
+        // Reads a page of each table, so a file that is no database, or a damaged one, says so
+        // here rather than in the middle of a clean.
+        status = sqlite3_exec(db, "SELECT count(*) FROM (SELECT 1 FROM cleans LIMIT 1);", nullptr,
+                              nullptr, nullptr);
+    }
+    if (status != SQLITE_OK) {
+        why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    return status;
+}
+
+bool isDamage(int status) {
+    const int primary = status & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+}  // namespace
+
+const char* cleanOriginWord(CleanOrigin origin) {
+    for (const auto& [value, text] : kOrigins) {
+        if (value == origin) {
+            return text;
+        }
+    }
+    return "cli";
+}
+
+const char* deleteOptionWord(DeleteOption option) {
+    for (const auto& [value, text] : kModes) {
+        if (value == option) {
+            return text;
+        }
+    }
+    return "delete";
+}
+
+const char* fileFateWord(FileFate fate) {
+    for (const auto& [value, text] : kFates) {
+        if (value == fate) {
+            return text;
+        }
+    }
+    return "open";
+}
+
+FileFateRecord fateOf(std::int64_t file, DeleteOption mode, const DisposalOutcome& outcome,
+                      std::uint64_t sizeBytes) {
+    FileFateRecord record;
+    record.file = file;
+    record.sizeBytes = sizeBytes;
+    switch (outcome.kind()) {
+        case DisposalOutcome::Kind::Gone:
+            record.fate = FileFate::Gone;
+            return record;
+        case DisposalOutcome::Kind::Stays:
+            record.fate = FileFate::Stayed;
+            record.reason = outcome.reason();
+            return record;
+        case DisposalOutcome::Kind::Disposed:
+            break;
+    }
+    switch (mode) {
+        case DeleteOption::Delete:
+            record.fate = FileFate::Deleted;
+            return record;
+        case DeleteOption::Trash:
+            record.fate = FileFate::InTrash;
+            break;
+        case DeleteOption::MoveToFolder:
+            record.fate = FileFate::Moved;
+            break;
+    }
+    const DisposalOutcome::Place& place = outcome.place();
+    record.placeFolder = place.folder;
+    record.placeName = place.name;
+    record.placeDevice = place.device;
+    record.placeInode = place.inode;
+    return record;
+}
+
+std::string Journal::defaultPath() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    std::string base;
+    if (state != nullptr && state[0] == '/') {
+        base = state;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home != nullptr && home[0] == '/' ? home : "") + "/.local/state";
+    }
+    return base + "/korvane/journal.sqlite";
+}
+
+std::unique_ptr<Journal> Journal::open(const std::string& path, std::vector<std::string>& notices) {
+    const std::string folder = folderOf(path);
+    if (const int error = makeFolders(folder, 0700); error != 0) {
+        notices.push_back("The journal's folder " + folder + " cannot be made: " +
+                          std::strerror(error) + "; this clean is not recorded.");
+        return nullptr;
+    }
+    if (const std::string why = whyUntrusted(folder); !why.empty()) {
+        notices.push_back("The journal's folder " + folder + " cannot be used: " + why +
+                          "; this clean is not recorded.");
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    std::string why;
+    int status = openDatabase(path, db, why);
+    if (isDamage(status)) {
+        const std::string aside = setJournalAside(path);
+        notices.push_back("The journal " + path + " was damaged (" + why +
+                          "); it is set aside as " + aside + " and a new one is begun.");
+        status = openDatabase(path, db, why);
+    }
+    if (status != SQLITE_OK) {
+        notices.push_back("The journal " + path + " cannot be opened: " + why +
+                          "; this clean is not recorded.");
+        return nullptr;
+    }
+    return std::unique_ptr<Journal>(new Journal(db));
+}
+
+Journal::Journal(sqlite3* db) : db_(db) {}
+
+Journal::~Journal() {
+    sqlite3_close_v2(db_);
+}
+
+std::int64_t Journal::beginClean(std::int64_t startedAt, CleanOrigin origin, DeleteOption mode,
+                                 const std::string& moveFolder) {
+    Statement insert(db_,
+                     "INSERT INTO cleans(started_at, origin, mode, move_folder) "
+                     "VALUES (?1, ?2, ?3, ?4)");
+    insert.bind(1, startedAt);
+    insert.bindText(2, cleanOriginWord(origin));
+    insert.bindText(3, deleteOptionWord(mode));
+    if (mode == DeleteOption::MoveToFolder) {
+        insert.bindBlob(4, moveFolder);
+    }
+    insert.run();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::vector<std::int64_t> Journal::recordPlanned(std::int64_t clean,
+                                                 std::span<const FoundFile> files) {
+    std::vector<std::int64_t> ids;
+    ids.reserve(files.size());
+    Transaction transaction(db_);
+    Statement insert(db_,
+                     "INSERT INTO files(clean, folder, name, size, device, inode, change_time) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (const FoundFile& file : files) {
+        insert.bind(1, clean);
+        insert.bindBlob(2, *file.directory);
+        insert.bindBlob(3, file.name);
+        insert.bindUnsigned(4, file.sizeBytes == kSizeUnread ? 0 : file.sizeBytes);
+        insert.bindUnsigned(5, file.device);
+        insert.bindUnsigned(6, file.inode);
+        insert.bindUnsigned(7, file.changeTime);
+        insert.run();
+        ids.push_back(sqlite3_last_insert_rowid(db_));
+    }
+    transaction.commit();
+    return ids;
+}
+
+void Journal::recordFates(std::span<const FileFateRecord> fates) {
+    Transaction transaction(db_);
+    Statement update(db_,
+                     "UPDATE files SET fate = ?2, size = ?3, reason = ?4, place_folder = ?5, "
+                     "place_name = ?6, place_device = ?7, place_inode = ?8 WHERE id = ?1");
+    for (const FileFateRecord& fate : fates) {
+        update.bind(1, fate.file);
+        update.bindText(2, fileFateWord(fate.fate));
+        update.bindUnsigned(3, fate.sizeBytes);
+        if (fate.reason.empty()) {
+            update.bindNull(4);
+        } else {
+            update.bindText(4, fate.reason);
+        }
+        if (fate.placeName.empty()) {
+            update.bindNull(5);
+            update.bindNull(6);
+            update.bindNull(7);
+            update.bindNull(8);
+        } else {
+            update.bindBlob(5, fate.placeFolder);
+            update.bindBlob(6, fate.placeName);
+            update.bindUnsigned(7, fate.placeDevice);
+            update.bindUnsigned(8, fate.placeInode);
+        }
+        update.run();
+    }
+    transaction.commit();
+}
+
+void Journal::forget(std::span<const std::int64_t> files) {
+    Transaction transaction(db_);
+    Statement drop(db_, "DELETE FROM files WHERE id = ?1");
+    for (const std::int64_t file : files) {
+        drop.bind(1, file);
+        drop.run();
+    }
+    transaction.commit();
+}
+
+void Journal::endClean(std::int64_t clean, std::int64_t endedAt) {
+    Transaction transaction(db_);
+    Statement totals(db_, kCountTotals);
+    totals.bind(1, clean);
+    totals.run();
+    Statement end(db_, "UPDATE cleans SET ended_at = ?2 WHERE id = ?1");
+    end.bind(1, clean);
+    end.bind(2, endedAt);
+    end.run();
+    transaction.commit();
+}
+
+std::vector<JournalClean> Journal::cleans() {
+    Statement query(db_, std::string(kCleanColumns) + "ORDER BY id DESC");
+    std::vector<JournalClean> cleans;
+    while (query.step()) {
+        cleans.push_back(readClean(query));
+    }
+    return cleans;
+}
+
+std::optional<JournalClean> Journal::clean(std::int64_t id) {
+    Statement query(db_, std::string(kCleanColumns) + "WHERE id = ?1");
+    query.bind(1, id);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return readClean(query);
+}
+
+std::optional<JournalClean> Journal::lastClean() {
+    Statement query(db_, std::string(kCleanColumns) + "ORDER BY id DESC LIMIT 1");
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return readClean(query);
+}
+
+std::vector<JournalFile> Journal::files(std::int64_t clean) {
+    Statement query(db_, std::string(kFileColumns) + "WHERE clean = ?1 ORDER BY id");
+    query.bind(1, clean);
+    std::vector<JournalFile> files;
+    while (query.step()) {
+        files.push_back(readFile(query));
+    }
+    return files;
+}
+
+std::vector<JournalFile> Journal::openFiles() {
+    Statement query(db_, std::string(kFileColumns) + "WHERE fate = 'open' ORDER BY id");
+    std::vector<JournalFile> files;
+    while (query.step()) {
+        files.push_back(readFile(query));
+    }
+    return files;
+}
+
+void Journal::settle(std::span<const FileFateRecord> fates) {
+    if (fates.empty()) {
+        return;
+    }
+    recordFates(fates);
+    Transaction transaction(db_);
+    Statement totals(db_, kCountTotals);
+    Statement cleanOf(db_, "SELECT DISTINCT clean FROM files WHERE id = ?1");
+    std::int64_t last = -1;
+    for (const FileFateRecord& fate : fates) {
+        cleanOf.bind(1, fate.file);
+        if (cleanOf.step() && cleanOf.integer(0) != last) {
+            last = cleanOf.integer(0);
+            totals.bind(1, last);
+            totals.run();
+        }
+        cleanOf.reset();
+    }
+    transaction.commit();
+}
+
+void Journal::markRestored(std::int64_t file, std::int64_t at) {
+    Statement update(db_, "UPDATE files SET restored_at = ?2 WHERE id = ?1");
+    update.bind(1, file);
+    update.bind(2, at);
+    update.run();
+}
+
+void Journal::markUndone(std::int64_t clean, std::int64_t at) {
+    Statement update(db_, "UPDATE cleans SET undone_at = ?2 WHERE id = ?1");
+    update.bind(1, clean);
+    update.bind(2, at);
+    update.run();
+}
+
+void Journal::dropOlderThan(std::int64_t startedBefore) {
+    Statement drop(db_, "DELETE FROM cleans WHERE started_at < ?1");
+    drop.bind(1, startedBefore);
+    drop.run();
+}
+
+std::string Journal::integrityCheck() {
+    Statement check(db_, "PRAGMA integrity_check");
+    std::string result;
+    while (check.step()) {
+        result += (result.empty() ? "" : "\n") + check.text(0);
+    }
+    return result;
+}
+
+}  // namespace korvane

@@ -1,0 +1,98 @@
+#include "run/CleanRecorder.h"
+
+#include <ctime>
+#include <utility>
+
+namespace korvane {
+
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+
+std::int64_t now() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+}  // namespace
+
+CleanRecorder::CleanRecorder(CleanRecording recording, DeleteOption mode, std::string moveFolder)
+    : recording_(std::move(recording)), mode_(mode), moveFolder_(std::move(moveFolder)) {}
+
+void CleanRecorder::planned(std::span<const FoundFile> rows) {
+    // The journal is opened with the first file, so a clean with nothing to do leaves no entry.
+    if (!opened_) {
+        opened_ = true;
+        if (recording_.journalPath.empty()) {
+            return;
+        }
+        journal_ = Journal::open(recording_.journalPath, notices_);
+        if (!recording()) {
+            return;
+        }
+        try {
+            if (recording_.keepDays > 0) {
+                journal_->dropOlderThan(now() - recording_.keepDays * kSecondsPerDay);
+            }
+            clean_ = journal_->beginClean(now(), recording_.origin, mode_, moveFolder_);
+        } catch (const JournalError& error) {
+            stopRecording(error);
+        }
+    }
+    planned_.clear();
+    fates_.clear();
+    if (!recording()) {
+        return;
+    }
+    try {
+        planned_ = journal_->recordPlanned(clean_, rows);
+    } catch (const JournalError& error) {
+        stopRecording(error);
+    }
+}
+
+void CleanRecorder::told(std::size_t index, const DisposalOutcome& outcome,
+                         std::uint64_t sizeBytes) {
+    if (recording() && index < planned_.size()) {
+        fates_.push_back(fateOf(planned_[index], mode_, outcome, sizeBytes));
+    }
+}
+
+void CleanRecorder::settleBatch() {
+    if (!recording()) {
+        return;
+    }
+    try {
+        journal_->recordFates(fates_);
+        if (fates_.size() < planned_.size()) {
+            journal_->forget(std::span(planned_).subspan(fates_.size()));
+        }
+    } catch (const JournalError& error) {
+        stopRecording(error);
+    }
+    planned_.clear();
+    fates_.clear();
+}
+
+void CleanRecorder::end() {
+    if (!recording()) {
+        return;
+    }
+    try {
+        journal_->endClean(clean_, now());
+    } catch (const JournalError& error) {
+        stopRecording(error);
+    }
+}
+
+void CleanRecorder::stopRecording(const JournalError& error) {
+    journal_.reset();
+    std::string notice =
+        "The journal could not record the rest of this clean (" + std::string(error.what()) + ")";
+    if (error.damaged()) {
+        notice += "; it is set aside as " + setJournalAside(recording_.journalPath) +
+                  " and the next clean begins a new one";
+    }
+    notices_.push_back(notice + ".");
+}
+
+}  // namespace korvane

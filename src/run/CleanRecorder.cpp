@@ -1,5 +1,6 @@
 #include "run/CleanRecorder.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -14,6 +15,14 @@ std::int64_t now() {
 }
 
 }  // namespace
+
+CleanRecording userRecording(const SettingsAccess& settings, CleanOrigin origin) {
+    CleanRecording recording;
+    recording.journalPath = Journal::defaultPath();
+    recording.origin = origin;
+    recording.keepDays = std::max(0, settings.read(keys::kJournalKeepDays));
+    return recording;
+}
 
 CleanRecorder::CleanRecorder(CleanRecording recording, DeleteOption mode, std::string moveFolder)
     : recording_(std::move(recording)), mode_(mode), moveFolder_(std::move(moveFolder)) {}

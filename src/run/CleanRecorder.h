@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "journal/Journal.h"
+#include "settings/SettingsAccess.h"
 
 namespace korvane {
 
@@ -22,6 +23,9 @@ struct CleanRecording {
     /// Cleans older than this many days are dropped when a clean begins; 0 keeps them all.
     int keepDays = 90;
 };
+
+/// A clean recorded in the user's journal, kept as long as [Journal] KeepDays says.
+CleanRecording userRecording(const SettingsAccess& settings, CleanOrigin origin);
 
 class CleanRecorder {
 public:

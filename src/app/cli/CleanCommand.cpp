@@ -99,9 +99,10 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
         } else {
             std::string folder =
                 options.folder.empty() ? platform.folders->movedFilesFolder() : options.folder;
+            const SettingsAccess settings(context.settingsFile);
             sink.emplace(printer, options.format != RowFormat::Text, context.err,
-                         readDeleteOption(SettingsAccess(context.settingsFile)), std::move(folder),
-                         *platform.files, signals.token());
+                         readDeleteOption(settings), std::move(folder), *platform.files,
+                         signals.token(), userRecording(settings, CleanOrigin::Cli));
         }
         if (options.fromList.empty()) {
             runScanRequest(context, options.scan, *sink, signals.token());

@@ -41,13 +41,14 @@ public:
         cleans_ = readRunOptions(settings_).autoErase;
         if (cleans_) {
             const Platform& platform = platform_.emplace(createSystemPlatform());
-            clean_.emplace(readDeleteOption(settings_), platform.folders->movedFilesFolder(),
-                           *platform.files,
-                           [this](const FoundFile& row, const DisposalOutcome& outcome) {
-                               if (!outcome.rowLeaves())
-                                   failures_ += kPrefix + escapeText(row.path()) + "\t" +
-                                                outcome.reason() + "\n";
-                           });
+            clean_.emplace(
+                readDeleteOption(settings_), platform.folders->movedFilesFolder(), *platform.files,
+                [this](const FoundFile& row, const DisposalOutcome& outcome) {
+                    if (!outcome.rowLeaves())
+                        failures_ +=
+                            kPrefix + escapeText(row.path()) + "\t" + outcome.reason() + "\n";
+                },
+                std::stop_token(), userRecording(settings_, CleanOrigin::TimedTick));
         }
         ScanRequest request;
         request.timed = true;

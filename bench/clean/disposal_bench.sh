@@ -7,6 +7,10 @@
 # korvane-bench-open-files given, it also times the in-use look-up while many processes hold
 # files open.
 #
+# korvane-cli's cleans are recorded in the journal of cleans (under HOME); each option also runs
+# unrecorded (XDG_STATE_HOME naming a file, so no journal can be had), and the ratio of the two
+# is the journal's cost.
+#
 # Last, it gives korvane-cli clean's peak memory per file for each option.
 #
 # Usage: bench/clean/disposal_bench.sh PATH-TO-korvane-cli [FILES] [RUNS] [PATH-TO-korvane-bench-open-files]
@@ -105,7 +109,8 @@ time_method() {
 
 have() { command -v "$1" >/dev/null 2>&1; }
 
-methods=("korvane delete" "find -delete" "korvane move" "mv" "korvane trash")
+methods=("korvane delete" "find -delete" "korvane move" "mv" "korvane trash"
+    "korvane delete, unrecorded" "korvane move, unrecorded" "korvane trash, unrecorded")
 have gio && methods+=("gio trash")
 have trash-put && methods+=("trash-put")
 if [ -n "$volume" ]; then
@@ -121,6 +126,9 @@ run_method() {
     "korvane move") time_method "$1" "$home" move "$cli" --settings "$home/settings-3.ini" clean --folder "$home/dst" --pattern '*.tmp' "$home/src" ;;
     "mv") time_method "$1" "$home" move sh -c 'find "$SRC" -maxdepth 1 -type f -exec mv -t "$DST" -- {} +' ;;
     "korvane trash") time_method "$1" "$home" trash "$cli" --settings "$home/settings-2.ini" clean --pattern '*.tmp' "$home/src" ;;
+    "korvane delete, unrecorded") time_method "$1" "$home" delete env XDG_STATE_HOME=/dev/null "$cli" --settings "$home/settings-1.ini" clean --pattern '*.tmp' "$home/src" ;;
+    "korvane move, unrecorded") time_method "$1" "$home" move env XDG_STATE_HOME=/dev/null "$cli" --settings "$home/settings-3.ini" clean --folder "$home/dst" --pattern '*.tmp' "$home/src" ;;
+    "korvane trash, unrecorded") time_method "$1" "$home" trash env XDG_STATE_HOME=/dev/null "$cli" --settings "$home/settings-2.ini" clean --pattern '*.tmp' "$home/src" ;;
     "gio trash") time_method "$1" "$home" trash sh -c 'find "$SRC" -maxdepth 1 -type f -exec gio trash -- {} +' ;;
     "trash-put") time_method "$1" "$home" trash sh -c 'find "$SRC" -maxdepth 1 -type f -exec trash-put -- {} +' ;;
     "korvane trash, volume") time_method "$1" "$volume" trash "$cli" --settings "$home/settings-2.ini" clean --pattern '*.tmp' "$volume/src" ;;
@@ -172,6 +180,9 @@ goal "Trash: gio trash / korvane" "gio trash" "korvane trash" ">=" 2
 goal "Trash: trash-put / korvane" "trash-put" "korvane trash" ">=" 10
 goal "volume's trash: gio trash / korvane" "gio trash, volume" "korvane trash, volume" ">=" 2
 goal "volume's trash: trash-put / korvane" "trash-put, volume" "korvane trash, volume" ">=" 10
+goal "journal: delete recorded / unrecorded" "korvane delete" "korvane delete, unrecorded" "<=" 1.1
+goal "journal: move recorded / unrecorded" "korvane move" "korvane move, unrecorded" "<=" 1.1
+goal "journal: Trash recorded / unrecorded" "korvane trash" "korvane trash, unrecorded" "<=" 1.1
 
 # Peak memory of korvane-cli clean by each option: FILES files in one folder against none.
 echo

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "journal/Statement.h"
+#include "posix/Locations.h"
 #include "posix/MakeFolders.h"
 
 namespace korvane {
@@ -270,14 +271,12 @@ FileFateRecord fateOf(std::int64_t file, DeleteOption mode, const DisposalOutcom
 }
 
 std::string Journal::defaultPath() {
+    // A relative XDG_STATE_HOME is ignored, as the base directory rules ask.
     const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state != nullptr && state[0] == '/') {
-        base = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr && home[0] == '/' ? home : "") + "/.local/state";
-    }
+    const std::string home = homeFolder();
+    const std::string base = state != nullptr && state[0] == '/'
+                                 ? std::string(state)
+                                 : (home == "/" ? "" : home) + "/.local/state";
     return base + "/korvane/journal.sqlite";
 }
 

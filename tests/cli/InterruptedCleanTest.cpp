@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "journal/Journal.h"
 #include "support/FileText.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
@@ -143,6 +145,50 @@ protected:
         return option == "3" ? entriesIn(moved) : 0;
     }
 
+    // The journal against the files' real places after a kill: every file gone from the junk
+    // has its row, and every fate written is where the file really is. A fate left open (the
+    // batch at hand) may be either; the next start settles it.
+    void expectJournalTrueAfterKill() {
+        std::vector<std::string> notices;
+        const auto journal = Journal::open(home + "/.local/state/korvane/journal.sqlite", notices);
+        ASSERT_TRUE(journal) << notices.front();
+        const std::optional<JournalClean> last = journal->lastClean();
+        ASSERT_TRUE(last);
+        std::set<std::string> recorded;
+        for (const JournalFile& file : journal->files(last->id)) {
+            recorded.insert(file.name);
+            const bool stillThere = fs::exists(fs::symlink_status(file.path()));
+            std::string placed;
+            switch (file.fate) {
+                case FileFate::Open:
+                    continue;
+                case FileFate::Deleted:
+                    EXPECT_FALSE(stillThere) << file.name;
+                    continue;
+                case FileFate::InTrash:
+                    placed = file.placeFolder + "/files/" + file.placeName;
+                    break;
+                case FileFate::Moved:
+                    placed = file.placeFolder + "/" + file.placeName;
+                    break;
+                default:
+                    ADD_FAILURE() << file.name << " is " << fileFateWord(file.fate);
+                    continue;
+            }
+            EXPECT_FALSE(stillThere) << file.name;
+            struct stat status {};
+            ASSERT_EQ(lstat(placed.c_str(), &status), 0) << placed;
+            EXPECT_EQ(status.st_ino, file.placeInode) << placed;
+        }
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = std::to_string(10000 + i) + std::string(150, 'n') + ".tmp";
+            if (!fs::exists(junk + "/" + name)) {
+                EXPECT_EQ(recorded.count(name), 1u) << name << " is gone without its row";
+            }
+        }
+        EXPECT_EQ(journal->integrityCheck(), "ok");
+    }
+
     TempTree tree;
     std::string home, moved, junk;
     const std::string settings = tree.path("settings.ini");
@@ -181,6 +227,7 @@ TEST_P(InterruptedCleanTest, AKilledCleanLacksAtMostTheRowOfTheFileAtHandAndTheN
     const std::size_t rows = readRows(finished.out).rows;
     EXPECT_GE(rows + 1, gone) << "rows were held back from the output";
     EXPECT_LE(rows, gone);
+    expectJournalTrueAfterKill();
 
     test::StartedProgram next = test::startProgram(cleanCommand(), environment(), errPath);
     const test::FinishedProgram ended = test::finishProgram(next);

@@ -19,6 +19,7 @@
 #include "app/cli/RowPrinter.h"
 #include "app/cli/ScanRequest.h"
 #include "clean/FoundFileList.h"
+#include "journal/Journal.h"
 #include "model/RowStore.h"
 #include "platform/Platform.h"
 #include "posix/DescriptorReadBuffer.h"
@@ -99,9 +100,12 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
         } else {
             std::string folder =
                 options.folder.empty() ? platform.folders->movedFilesFolder() : options.folder;
+            const SettingsAccess settings(context.settingsFile);
+            CleanRecording recording{Journal::defaultPath(), CleanOrigin::Cli,
+                                     settings.read(keys::kJournalKeepDays)};
             sink.emplace(printer, options.format != RowFormat::Text, context.err,
-                         readDeleteOption(SettingsAccess(context.settingsFile)), std::move(folder),
-                         *platform.files, signals.token());
+                         readDeleteOption(settings), std::move(folder), *platform.files,
+                         signals.token(), std::move(recording));
         }
         if (options.fromList.empty()) {
             runScanRequest(context, options.scan, *sink, signals.token());

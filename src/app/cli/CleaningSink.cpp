@@ -11,7 +11,7 @@ CleaningSink::CleaningSink(RowPrinter& printer) : printer_(printer), err_(nullpt
 
 CleaningSink::CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream& err,
                            DeleteOption option, std::string folder, FileOperations& files,
-                           std::stop_token stop)
+                           std::stop_token stop, CleanRecording recording)
     : printer_(printer), err_(&err) {
     clean_.emplace(
         option, std::move(folder), files,
@@ -26,7 +26,7 @@ CleaningSink::CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream
                 err << escapeText(row.path()) << "\t" << outcome.reason() << "\n";
             }
         },
-        std::move(stop));
+        std::move(stop), std::move(recording));
 }
 
 void CleaningSink::rowsFound(std::vector<FoundFile>&& rows) {

@@ -22,8 +22,10 @@ public:
     /// A clean by `option` (`folder` for a move): the rows of the files disposed of are
     /// printed when `printDisposed`, the files that stay go to `err` with the reason.
     /// After a stop request the file at hand is finished and no further one is disposed of.
+    /// The clean is recorded as `recording` says.
     CleaningSink(RowPrinter& printer, bool printDisposed, std::ostream& err, DeleteOption option,
-                 std::string folder, FileOperations& files, std::stop_token stop = {});
+                 std::string folder, FileOperations& files, std::stop_token stop = {},
+                 CleanRecording recording = {});
 
     void status(const std::string&) override {}
     void rowsFound(std::vector<FoundFile>&& rows) override;

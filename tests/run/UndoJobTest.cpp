@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "run/UndoJob.h"
 #include "support/FileText.h"
 #include "support/FoundRow.h"
+#include "support/OtherUser.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
@@ -194,6 +196,52 @@ TEST_F(UndoJobTest, NoJournalOrNoSuchCleanUndoesNothing) {
     tree.fileWithText("a/x.tmp", "x");
     const std::int64_t id = clean(DeleteOption::Trash, {"a/x.tmp"});
     EXPECT_EQ(undoClean(journal, id + 1, files).clean, 0);
+}
+
+TEST_F(UndoJobTest, AnotherUsersFolderOrALinkKeepsTheFileWhereTheCleanPutIt) {
+    KORVANE_REQUIRE_OTHER_USERS();
+    struct Case {
+        const char* what;
+        std::function<void()> meddle;
+    };
+    const auto intruders = [&](const std::string& relative) {
+        const std::string path = tree.folder(relative);
+        ASSERT_EQ(chown(path.c_str(), test::kIntruderUid, test::kIntruderUid), 0);
+        ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+    };
+    const Case cases[] = {
+        {"the folder made again by another user", [&] { intruders("a"); }},
+        {"the folder replaced by another user's link",
+         [&] {
+             intruders("elsewhere");
+             tree.link("a", tree.path("elsewhere"));
+             ASSERT_EQ(lchown(tree.path("a").c_str(), test::kIntruderUid, test::kIntruderUid), 0);
+         }},
+        {"the folder for moved files replaced by a link",
+         [&] {
+             tree.folder("a");
+             ASSERT_EQ(std::rename(tree.path("moved").c_str(), tree.path("moved-real").c_str()), 0);
+             tree.link("moved", tree.path("moved-real"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* leftover : {"a", "elsewhere", "moved", "moved-real"}) {
+            test::removeTree(tree.path(leftover));
+        }
+        tree.fileWithText("a/x.tmp", "x");
+        const std::int64_t id = clean(DeleteOption::MoveToFolder, {"a/x.tmp"});
+        const std::string place = placeOf(id, "x.tmp");
+        test::removeTree(tree.path("a"));
+        c.meddle();
+
+        const UndoReport report = undoClean(journal, id, files);
+        EXPECT_EQ(report.restored, 0u);
+        EXPECT_TRUE(mentions(report.problems, tree.path("a/x.tmp"))) << report.summary();
+        EXPECT_FALSE(entryExists(tree.path("a/x.tmp")));
+        EXPECT_FALSE(entryExists(tree.path("elsewhere/x.tmp")));
+        EXPECT_EQ(readFileText(place), "x");
+    }
 }
 
 TEST_F(UndoJobTest, AMoveAcrossFilesystemsComesBackAsACopyAndTheMovedCopyGoes) {

@@ -10,6 +10,7 @@
 #include "model/DeleteOption.h"
 #include "model/DisposalOutcome.h"
 #include "model/FoundFile.h"
+#include "model/PutAwayFile.h"
 
 namespace korvane {
 
@@ -36,6 +37,20 @@ public:
     /// A move never replaces a file there: a taken name gets the next free "name (N).ext".
     virtual std::unique_ptr<DisposalSession> startDisposal(DeleteOption option,
                                                            const std::string& folder) = 0;
+
+    /// Puts the file back in its original folder (made again when missing) if it is still the
+    /// file the clean put away, never over another file; a Trash entry's information goes with
+    /// it. A platform that cannot undo leaves every file where it is.
+    virtual RestoreOutcome restore(const PutAwayFile& file) {
+        (void)file;
+        return {RestoreOutcome::Kind::Failed, "undo is not available on this system"};
+    }
+
+    /// Looks where each lost file is now, in order. A platform that cannot look answers
+    /// Unknown for every file.
+    virtual std::vector<FoundPlace> locate(const std::vector<LostFile>& files) {
+        return std::vector<FoundPlace>(files.size());
+    }
 };
 
 }  // namespace korvane

@@ -1,6 +1,6 @@
 # Shared by the end-to-end tests: a private X display (Xvfb) with a tray host (trayer), a
-# session bus, and HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR in a temporary
-# folder. Sourced, not run. Every wait is for a condition, never for a guessed time, and the
+# session bus, and HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR in a
+# temporary folder. Sourced, not run. Every wait is for a condition, never for a guessed time, and the
 # scripts look only at the processes they started. Exit code 77 tells ctest the test was skipped.
 
 set -uo pipefail
@@ -54,6 +54,7 @@ done
 
 export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/config" XDG_RUNTIME_DIR="$E2E_DIR/run"
 export XDG_CACHE_HOME="$E2E_DIR/cache" XDG_DATA_HOME="$E2E_DIR/data" TMPDIR="$E2E_DIR/tmp"
+export XDG_STATE_HOME="$E2E_DIR/state"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS

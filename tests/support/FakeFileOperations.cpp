@@ -129,6 +129,29 @@ private:
 
 }  // namespace
 
+RestoreOutcome FakeFileOperations::restore(const PutAwayFile& file) {
+    const std::string place = withoutTrailingSlashes(file.placeFolder) +
+                              (file.inTrash ? "/files/" : "/") + file.placeName;
+    if (const int error = makeFolders(withoutTrailingSlashes(file.folder), 0700)) {
+        return {RestoreOutcome::Kind::Failed, std::strerror(error)};
+    }
+    // A new link never replaces a file.
+    if (::link(place.c_str(), (file.folder + file.name).c_str()) != 0) {
+        const int error = errno;
+        return {error == EEXIST   ? RestoreOutcome::Kind::NameTaken
+                : error == ENOENT ? RestoreOutcome::Kind::NotThere
+                                  : RestoreOutcome::Kind::Failed,
+                std::strerror(error)};
+    }
+    ::unlink(place.c_str());
+    if (file.inTrash) {
+        ::unlink(
+            (withoutTrailingSlashes(file.placeFolder) + "/info/" + file.placeName + ".trashinfo")
+                .c_str());
+    }
+    return {RestoreOutcome::Kind::Restored, {}};
+}
+
 std::unique_ptr<DisposalSession> FakeFileOperations::startDisposal(DeleteOption option,
                                                                    const std::string& folder) {
     return std::make_unique<FakeDisposalSession>(*this, option, folder, trashFolder_);

@@ -43,6 +43,11 @@ public:
     std::unique_ptr<DisposalSession> startDisposal(DeleteOption option,
                                                    const std::string& folder) override;
 
+    /// Moves the file at its place (PLACE/files/NAME in a trash, PLACE/NAME else) back by its
+    /// path, never over another file, checking only that it is there; a trash entry's
+    /// information goes with it. Lost files are never found (locate answers Unknown).
+    RestoreOutcome restore(const PutAwayFile& file) override;
+
     /// Records the call, waits while the path is held, and returns the planted failure of its
     /// path, if any.
     const std::string* record(Kind kind, const std::string& path, const std::string& folder);

@@ -44,8 +44,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     if (!home.empty()) {
         for (const auto& [name, below] :
              {std::pair{"TMPDIR", "/tmp"}, std::pair{"XDG_CACHE_HOME", "/.cache"},
-              std::pair{"XDG_CONFIG_HOME", "/.config"},
-              std::pair{"XDG_DATA_HOME", "/.local/share"}}) {
+              std::pair{"XDG_CONFIG_HOME", "/.config"}, std::pair{"XDG_DATA_HOME", "/.local/share"},
+              std::pair{"XDG_STATE_HOME", "/.local/state"}}) {
             if (!given(name)) {
                 entries.push_back(std::string(name) + "=" + home + below);
             }

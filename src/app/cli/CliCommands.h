@@ -43,5 +43,8 @@ int runScan(const Context& context, const ScanCommandOptions& options);
 int runClean(const Context& context, const CleanCommandOptions& options);
 int runDrives(const Context& context);
 int runTick(const Context& context);
+/// Undoes the clean `clean` of the journal, or the newest when it is 0.
+int runUndo(const Context& context, std::int64_t clean);
+int runHistory(const Context& context, bool json);
 
 }  // namespace korvane::cli

@@ -267,6 +267,24 @@ CLI::App* addCleanCommand(CLI::App& app, CleanCommandOptions& options) {
     return clean;
 }
 
+CLI::App* addUndoCommand(CLI::App& app, std::int64_t& clean) {
+    CLI::App* undo = app.add_subcommand(
+        "undo", "put the files of a Trash or move clean back (by default the last clean's)");
+    undo->footer(kUndoFooter);
+    undo->add_option("ID", clean, "the clean's number, as history lists it")
+        ->type_name("")
+        ->check(CLI::Validator(CLI::PositiveNumber).description(""));
+    return undo;
+}
+
+CLI::App* addHistoryCommand(CLI::App& app, bool& json) {
+    CLI::App* history =
+        app.add_subcommand("history", "list the cleans of the journal, newest first");
+    history->footer(kHistoryFooter);
+    history->add_flag("--json", json, "one JSON object per line for each clean");
+    return history;
+}
+
 // Says what is wrong and where the help is, naming the command that failed.
 void reportUsageError(const CLI::App& app, const CLI::ParseError& error, std::ostream& err) {
     const std::string option = optionOf(error.what());
@@ -293,6 +311,8 @@ std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv
     CLI::App* drives =
         app.add_subcommand("drives", "list the drive rows: caption, mount point, type");
     CLI::App* tick = app.add_subcommand("tick", "run the timed scan when it is due (for a timer)");
+    CLI::App* undo = addUndoCommand(app, invocation.undoClean);
+    CLI::App* history = addHistoryCommand(app, invocation.historyJson);
 
     for (CLI::App* command : app.get_subcommands({})) {
         command->group("Commands");
@@ -312,8 +332,9 @@ std::variant<Invocation, int> parseCommandLine(int argc, const char* const* argv
 
     using Command = Invocation::Command;
     const std::pair<const CLI::App*, Command> commands[] = {
-        {nextScan, Command::NextScan}, {config, Command::Config}, {scan, Command::Scan},
-        {clean, Command::Clean},       {drives, Command::Drives}, {tick, Command::Tick}};
+        {nextScan, Command::NextScan}, {config, Command::Config},  {scan, Command::Scan},
+        {clean, Command::Clean},       {drives, Command::Drives},  {tick, Command::Tick},
+        {undo, Command::Undo},         {history, Command::History}};
     for (const auto& [command, name] : commands) {
         if (command->parsed()) {
             invocation.command = name;

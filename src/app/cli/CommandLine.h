@@ -2,6 +2,7 @@
 // report of a command line that does not parse.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <variant>
@@ -12,13 +13,15 @@ namespace korvane::cli {
 
 /// What the command line asks for.
 struct Invocation {
-    enum class Command { NextScan, Config, Scan, Clean, Drives, Tick };
+    enum class Command { NextScan, Config, Scan, Clean, Drives, Tick, Undo, History };
 
     std::string settingsFile;  ///< --settings; empty: the program's own
     Command command = Command::NextScan;
     ConfigRequest config;
     ScanCommandOptions scan;
     CleanCommandOptions clean;
+    std::int64_t undoClean = 0;  ///< undo: the clean's id, 0 for the newest
+    bool historyJson = false;    ///< history --json
 };
 
 /// Parses the arguments (argv[0] is the program). --help and --version print to `out`; a bad

@@ -56,4 +56,23 @@ inline constexpr const char* kCleanFooter =
     "or others may write is refused whole and nothing is disposed of. When every file of the\n"
     "list is gone, clean says so and the exit status is 1.";
 
+inline constexpr const char* kUndoFooter =
+    "undo puts every file that a Trash or move clean put away back in its folder, if it is still\n"
+    "where the clean put it, never over another file: a file whose name is taken there, or that\n"
+    "is no longer where the clean put it, stays and is printed on standard error with the\n"
+    "reason. A folder that is gone is made again, open to you alone (0700). Files a clean\n"
+    "deleted cannot come back. Then one line: \"Clean ID: Undo: N files put back\" and what\n"
+    "could not. A clean whose files all came back is undone; undoing it again does nothing.\n"
+    "\n"
+    "Exit status: 0 when every file that could come back came back (or the clean was undone\n"
+    "before), 1 when a file stays, or the journal holds no such clean.";
+
+inline constexpr const char* kHistoryFooter =
+    "Output: one line per clean of the journal ($XDG_STATE_HOME/korvane/journal.sqlite), newest\n"
+    "first: ID<TAB>START<TAB>ORIGIN<TAB>MODE<TAB>FILES<TAB>BYTES<TAB>UNDONE. START is local time\n"
+    "(YYYY-MM-DD hh:mm:ss); ORIGIN is window, cli, timed (the window's timed clean) or tick; MODE\n"
+    "is delete, trash or move; FILES and BYTES count the files disposed of; UNDONE is \"undone\"\n"
+    "or \"-\". With --json: {\"id\":N,\"started_at\":SECONDS SINCE 1970,\"origin\":O,\"mode\":M,\n"
+    "\"files\":N,\"bytes\":N,\"undone\":true or false} per clean.";
+
 }  // namespace korvane::cli

@@ -28,6 +28,10 @@ int run(const Invocation& invocation) {
             return runDrives(context);
         case Invocation::Command::Tick:
             return runTick(context);
+        case Invocation::Command::Undo:
+            return runUndo(context, invocation.undoClean);
+        case Invocation::Command::History:
+            return runHistory(context, invocation.historyJson);
     }
     return kExitFailed;
 }

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "platform/linux/CleanClaims.h"
+#include "platform/linux/FileRestore.h"
 #include "platform/linux/FoundFileFolder.h"
 #include "platform/linux/LinuxPaths.h"
+#include "platform/linux/LostFileSearch.h"
 #include "platform/linux/MoveTarget.h"
 #include "platform/linux/ProcOpenFiles.h"
 #include "platform/linux/Trash.h"
@@ -190,6 +192,14 @@ LinuxFileOperations::LinuxFileOperations(OpenFilesLookup openFiles)
 std::unique_ptr<DisposalSession> LinuxFileOperations::startDisposal(DeleteOption option,
                                                                     const std::string& folder) {
     return std::make_unique<LinuxDisposalSession>(option, folder, openFiles_);
+}
+
+RestoreOutcome LinuxFileOperations::restore(const PutAwayFile& file) {
+    return restoreFile(file);
+}
+
+std::vector<FoundPlace> LinuxFileOperations::locate(const std::vector<LostFile>& files) {
+    return locateLostFiles(files);
 }
 
 }  // namespace korvane

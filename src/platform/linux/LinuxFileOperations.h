@@ -15,6 +15,8 @@ public:
 
     std::unique_ptr<DisposalSession> startDisposal(DeleteOption option,
                                                    const std::string& folder) override;
+    RestoreOutcome restore(const PutAwayFile& file) override;
+    std::vector<FoundPlace> locate(const std::vector<LostFile>& files) override;
 
 private:
     OpenFilesLookup openFiles_;

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxPaths.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace korvane {
@@ -20,6 +22,19 @@ std::string parentOf(const std::string& path) {
 
 std::string nameOf(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
+}
+
+std::string topDirectoryOf(const std::string& realFolder, dev_t device) {
+    std::string top = realFolder;
+    while (top != "/") {
+        const std::string parent = parentOf(top);
+        struct stat status {};
+        if (lstat(parent.c_str(), &status) != 0 || status.st_dev != device) {
+            break;
+        }
+        top = parent;
+    }
+    return top;
 }
 
 }  // namespace korvane

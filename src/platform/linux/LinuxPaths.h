@@ -1,6 +1,8 @@
 // Small helpers on paths and system errors shared by the Linux file operations and the Trash.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace korvane {
@@ -13,5 +15,9 @@ std::string parentOf(const std::string& path);
 
 /// The last component of a path.
 std::string nameOf(const std::string& path);
+
+/// The top folder of the volume that holds the (real) folder: the highest folder above it on
+/// the device.
+std::string topDirectoryOf(const std::string& realFolder, dev_t device);
 
 }  // namespace korvane

@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "platform/linux/CleanLeftovers.h"
+#include "platform/linux/CopyFinish.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/SparseCopy.h"
-#include "posix/RandomName.h"
 #include "posix/TrustedPaths.h"
 
 namespace korvane {
@@ -62,10 +62,6 @@ std::string kilobytesText(std::uint64_t bytes) {
     return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
-std::string temporaryName() {
-    return kMoveTemporaryPrefix + randomHexDigits(kMoveTemporaryDigits);
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -84,46 +80,6 @@ std::string whyNoRoomFor(int folder, const struct stat& source) {
     }
     return systemError(ENOSPC) + " for the copy: it needs " + kilobytesText(needed) + ", " +
            kilobytesText(free) + " are free";
-}
-
-// A new file of a random name in the folder, its name in `name`; invalid with errno set when
-// none can be made.
-UniqueFd makeTemporaryFile(int folder, std::string& name) {
-    UniqueFd file;
-    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-        name = temporaryName();
-        file.reset(openat(folder, name.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file.valid() && errno != EEXIST) {
-            break;
-        }
-    }
-    return file;
-}
-
-// Gives the copy the source's owner, times and permission bits, reads it back into `copy` and
-// writes it out. 0, or the error with `step` naming what failed.
-int finishCopy(int output, const struct stat& source, struct stat& copy, const char*& step) {
-    // Owner and times as far as we may set them. An unprivileged user keeps the copy as their
-    // own, as any copy would be; so the permission bits alone are kept, never setuid, setgid
-    // or sticky, which would hand out another user's program running as this user.
-    if (fchown(output, source.st_uid, source.st_gid) != 0) {
-    }
-    const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    futimens(output, times);
-    if (fchmod(output, source.st_mode & 0777) != 0) {
-        step = "the copy's permissions cannot be set: ";
-        return errno;
-    }
-    if (fstat(output, &copy) != 0) {
-        step = "the copy cannot be read back: ";
-        return errno;
-    }
-    if (fsync(output) != 0) {
-        step = "the copy cannot be written out: ";
-        return errno;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -276,7 +232,8 @@ DisposalOutcome MoveTarget::moveAcross(int from, const struct stat& fromStatus,
         return failure(why);
     }
     std::string temporary;
-    UniqueFd output = makeTemporaryFile(target_.get(), temporary);
+    UniqueFd output =
+        makeTemporaryFile(target_.get(), kMoveTemporaryPrefix, kMoveTemporaryDigits, temporary);
     if (!output.valid()) {
         return failure("no temporary file can be made there: " + systemError(errno));
     }

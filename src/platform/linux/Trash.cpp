@@ -65,21 +65,6 @@ dev_t deviceOfNearest(std::string path) {
     return status.st_dev;
 }
 
-// The top folder of the volume that holds the (real) folder: the highest folder above it on
-// the same device.
-std::string topDirectoryOf(const std::string& realFolder, dev_t device) {
-    std::string top = realFolder;
-    while (top != "/") {
-        const std::string parent = parentOf(top);
-        struct stat status {};
-        if (lstat(parent.c_str(), &status) != 0 || status.st_dev != device) {
-            break;
-        }
-        top = parent;
-    }
-    return top;
-}
-
 std::string randomSuffix() {
     return "." + randomHexDigits(8);
 }

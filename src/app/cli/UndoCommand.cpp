@@ -1,0 +1,41 @@
+// korvane-cli undo: puts the files of a Trash or move clean of the journal back in their
+// folders (by default the newest clean's), one line on standard error for each file that could
+// not come back, then the summary.
+#include <memory>
+#include <ostream>
+
+#include "app/cli/CliCommands.h"
+#include "journal/Journal.h"
+#include "platform/Platform.h"
+#include "posix/TextEscape.h"
+#include "run/JournalUpkeep.h"
+#include "run/UndoJob.h"
+
+namespace korvane::cli {
+
+int runUndo(const Context& context, std::int64_t clean) {
+    const Platform platform = createSystemPlatform();
+    const std::string journal = Journal::defaultPath();
+    std::vector<std::string> notices;
+    settleJournal(journal, *platform.files, notices);
+    for (const std::string& notice : notices) {
+        context.err << "korvane-cli: " << escapeText(notice) << "\n";
+    }
+    const UndoReport report = undoClean(journal, clean, *platform.files);
+    for (const std::string& problem : report.problems) {
+        context.err << problem << "\n";
+    }
+    if (report.clean == 0) {
+        if (report.problems.empty()) {
+            context.err << "korvane-cli: "
+                        << (clean == 0 ? "the journal holds no clean"
+                                       : "the journal holds no clean " + std::to_string(clean))
+                        << "\n";
+        }
+        return kExitFailed;
+    }
+    context.out << "Clean " << report.clean << ": " << report.summary() << "\n";
+    return report.complete() ? kExitOk : kExitFailed;
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,124 @@
+#include "run/UndoJob.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <memory>
+
+#include "journal/Journal.h"
+#include "posix/TextEscape.h"
+
+namespace korvane {
+namespace {
+
+std::string countText(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+PutAwayFile putAwayFileOf(const JournalFile& file) {
+    PutAwayFile away;
+    away.folder = file.folder;
+    away.name = file.name;
+    away.inTrash = file.fate == FileFate::InTrash;
+    away.placeFolder = file.placeFolder;
+    away.placeName = file.placeName;
+    away.placeDevice = file.placeDevice;
+    away.placeInode = file.placeInode;
+    return away;
+}
+
+// "PATH: remark.", the path escaped as korvane-cli prints paths.
+std::string problemOf(const JournalFile& file, const std::string& remark) {
+    return escapeText(file.path()) + ": " + remark + ".";
+}
+
+}  // namespace
+
+std::string UndoReport::summary() const {
+    if (clean == 0) {
+        return problems.empty() ? "Undo: there is no such clean in the journal"
+                                : "Undo: the journal cannot be read";
+    }
+    if (alreadyUndone) {
+        return "Undo: this clean was undone before; nothing to do";
+    }
+    std::string text = "Undo: " + countText(restored, "file", "files") + " put back";
+    if (notRecoverable > 0) {
+        text += ", " + countText(notRecoverable, "file was", "files were") +
+                " deleted and cannot come back";
+    }
+    if (!problems.empty()) {
+        text += ", " + countText(problems.size(), "file stays", "files stay") + " (see each)";
+    }
+    return text;
+}
+
+UndoReport undoClean(const std::string& journalPath, std::int64_t id, FileOperations& files) {
+    UndoReport report;
+    // Undo makes no journal where there is none.
+    struct stat status {};
+    if (lstat(journalPath.c_str(), &status) != 0) {
+        return report;
+    }
+    std::unique_ptr<Journal> journal = Journal::open(journalPath, report.problems);
+    if (journal == nullptr) {
+        return report;
+    }
+    try {
+        const std::optional<JournalClean> clean =
+            id == 0 ? journal->lastClean() : journal->clean(id);
+        if (!clean) {
+            return report;
+        }
+        report.clean = clean->id;
+        if (clean->undoneAt != 0) {
+            report.alreadyUndone = true;
+            return report;
+        }
+        std::uint64_t putAway = 0;
+        std::uint64_t back = 0;
+        for (const JournalFile& file : journal->files(clean->id)) {
+            switch (file.fate) {
+                case FileFate::Deleted:
+                    ++report.notRecoverable;
+                    continue;
+                case FileFate::Open:
+                    report.problems.push_back(
+                        problemOf(file, "what became of it in the clean is not known"));
+                    continue;
+                case FileFate::Stayed:
+                case FileFate::Gone:
+                    continue;
+                case FileFate::InTrash:
+                case FileFate::Moved:
+                    break;
+            }
+            ++putAway;
+            if (file.restoredAt != 0) {
+                ++back;  // put back by an earlier undo that could not finish
+                continue;
+            }
+            const RestoreOutcome outcome = files.restore(putAwayFileOf(file));
+            if (outcome.kind != RestoreOutcome::Kind::Restored) {
+                report.problems.push_back(problemOf(file, outcome.remark));
+                continue;
+            }
+            ++report.restored;
+            ++back;
+            journal->markRestored(file.id, std::time(nullptr));
+            if (!outcome.remark.empty()) {
+                report.problems.push_back(problemOf(file, "put back, but " + outcome.remark));
+            }
+        }
+        // A clean that put nothing away (a deletion) has nothing to undo and stays as it was:
+        // only a clean whose files all came back is marked undone.
+        if (putAway > 0 && back == putAway) {
+            journal->markUndone(clean->id, std::time(nullptr));
+        }
+    } catch (const JournalError& error) {
+        report.problems.push_back(std::string(error.what()) + ".");
+    }
+    return report;
+}
+
+}  // namespace korvane

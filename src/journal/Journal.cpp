@@ -353,11 +353,14 @@ std::vector<std::int64_t> Journal::recordPlanned(std::int64_t clean,
     return ids;
 }
 
-void Journal::recordFates(std::span<const FileFateRecord> fates) {
+void Journal::recordFates(std::span<const FileFateRecord> fates) { writeFates(fates, false); }
+
+void Journal::writeFates(std::span<const FileFateRecord> fates, bool onlyOpen) {
     Transaction transaction(db_);
     Statement update(db_,
                      "UPDATE files SET fate = ?2, size = ?3, reason = ?4, place_folder = ?5, "
-                     "place_name = ?6, place_device = ?7, place_inode = ?8 WHERE id = ?1");
+                     "place_name = ?6, place_device = ?7, place_inode = ?8 WHERE id = ?1" +
+                         std::string(onlyOpen ? " AND fate = 'open'" : ""));
     for (const FileFateRecord& fate : fates) {
         update.bind(1, fate.file);
         update.bindText(2, fileFateWord(fate.fate));
@@ -454,7 +457,9 @@ void Journal::settle(std::span<const FileFateRecord> fates) {
     if (fates.empty()) {
         return;
     }
-    recordFates(fates);
+    // Only fates still open: a clean running meanwhile may have written the file's real fate,
+    // which stands.
+    writeFates(fates, true);
     Transaction transaction(db_);
     Statement totals(db_, kCountTotals);
     Statement cleanOf(db_, "SELECT DISTINCT clean FROM files WHERE id = ?1");

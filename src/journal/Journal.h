@@ -159,6 +159,7 @@ public:
 
 private:
     explicit Journal(sqlite3* db);
+    void writeFates(std::span<const FileFateRecord> fates, bool onlyOpen);
 
     sqlite3* db_;
 };

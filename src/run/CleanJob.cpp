@@ -14,7 +14,7 @@ CleanJob::CleanJob(DeleteOption option, std::string folder, FileOperations& file
       files_(files),
       told_(std::move(told)),
       stop_(std::move(stop)),
-      recorder_(std::move(recording), option, folder_) {}
+      recorder_(std::move(recording), option, folder_, files) {}
 
 void CleanJob::add(std::vector<FoundFile>&& rows) {
     if (stop_.stop_requested()) {

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <utility>
 
+#include "run/JournalUpkeep.h"
+
 namespace korvane {
 
 namespace {
@@ -24,8 +26,12 @@ CleanRecording userRecording(const SettingsAccess& settings, CleanOrigin origin)
     return recording;
 }
 
-CleanRecorder::CleanRecorder(CleanRecording recording, DeleteOption mode, std::string moveFolder)
-    : recording_(std::move(recording)), mode_(mode), moveFolder_(std::move(moveFolder)) {}
+CleanRecorder::CleanRecorder(CleanRecording recording, DeleteOption mode, std::string moveFolder,
+                             FileOperations& files)
+    : recording_(std::move(recording)),
+      mode_(mode),
+      moveFolder_(std::move(moveFolder)),
+      files_(files) {}
 
 void CleanRecorder::planned(std::span<const FoundFile> rows) {
     // The journal is opened with the first file, so a clean with nothing to do leaves no entry.
@@ -34,6 +40,7 @@ void CleanRecorder::planned(std::span<const FoundFile> rows) {
         if (recording_.journalPath.empty()) {
             return;
         }
+        settleJournal(recording_.journalPath, files_, notices_);
         journal_ = Journal::open(recording_.journalPath, notices_);
         if (!recording()) {
             return;

@@ -1,7 +1,8 @@
 // A clean's entry in the journal of cleans: the rows of each batch of files are written before
 // the batch is disposed of and their fates after, each batch's rows in one transaction. A
 // journal that cannot be opened or written is told as a notice and the clean goes on
-// unrecorded: the journal never stops a clean.
+// unrecorded: the journal never stops a clean. Before its first batch a clean settles what
+// killed cleans left open, so the next start of any front end that cleans does it.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "journal/Journal.h"
+#include "platform/FileOperations.h"
 #include "settings/SettingsAccess.h"
 
 namespace korvane {
@@ -29,7 +31,9 @@ CleanRecording userRecording(const SettingsAccess& settings, CleanOrigin origin)
 
 class CleanRecorder {
 public:
-    CleanRecorder(CleanRecording recording, DeleteOption mode, std::string moveFolder);
+    /// `files` settles the fates killed cleans left open before this clean's first batch.
+    CleanRecorder(CleanRecording recording, DeleteOption mode, std::string moveFolder,
+                  FileOperations& files);
 
     /// The rows about to be disposed of, in order: recorded before any of them goes.
     void planned(std::span<const FoundFile> rows);
@@ -53,6 +57,7 @@ private:
     const CleanRecording recording_;
     const DeleteOption mode_;
     const std::string moveFolder_;
+    FileOperations& files_;
     bool opened_ = false;
     std::unique_ptr<Journal> journal_;
     std::int64_t clean_ = 0;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,22 +146,31 @@ protected:
         return option == "3" ? entriesIn(moved) : 0;
     }
 
-    // The journal against the files' real places after a kill: every file gone from the junk
-    // has its row, and every fate written is where the file really is. A fate left open (the
-    // batch at hand) may be either; the next start settles it.
-    void expectJournalTrueAfterKill() {
+    std::unique_ptr<Journal> openJournal() {
         std::vector<std::string> notices;
-        const auto journal = Journal::open(home + "/.local/state/korvane/journal.sqlite", notices);
-        ASSERT_TRUE(journal) << notices.front();
-        const std::optional<JournalClean> last = journal->lastClean();
-        ASSERT_TRUE(last);
+        auto journal = Journal::open(home + "/.local/state/korvane/journal.sqlite", notices);
+        EXPECT_TRUE(notices.empty()) << notices.front();
+        return journal;
+    }
+
+    // The killed clean's journal against the files' real places: every file gone from the junk
+    // has its row, and every fate written is where the file really is. Right after the kill a
+    // fate may be open (the batch at hand); once the next clean has begun none is, and a file
+    // the killed clean never reached stayed (the next clean took it since).
+    void expectJournalTrue(std::int64_t killed, bool settled) {
+        const auto journal = openJournal();
+        ASSERT_TRUE(journal);
         std::set<std::string> recorded;
-        for (const JournalFile& file : journal->files(last->id)) {
+        for (const JournalFile& file : journal->files(killed)) {
             recorded.insert(file.name);
             const bool stillThere = fs::exists(fs::symlink_status(file.path()));
             std::string placed;
             switch (file.fate) {
                 case FileFate::Open:
+                    EXPECT_FALSE(settled) << file.name << " was left open";
+                    continue;
+                case FileFate::Stayed:
+                    EXPECT_TRUE(settled) << file.name << ": " << file.reason;
                     continue;
                 case FileFate::Deleted:
                     EXPECT_FALSE(stillThere) << file.name;
@@ -180,7 +190,7 @@ protected:
             ASSERT_EQ(lstat(placed.c_str(), &status), 0) << placed;
             EXPECT_EQ(status.st_ino, file.placeInode) << placed;
         }
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < kFiles && !settled; ++i) {
             const std::string name = std::to_string(10000 + i) + std::string(150, 'n') + ".tmp";
             if (!fs::exists(junk + "/" + name)) {
                 EXPECT_EQ(recorded.count(name), 1u) << name << " is gone without its row";
@@ -227,12 +237,16 @@ TEST_P(InterruptedCleanTest, AKilledCleanLacksAtMostTheRowOfTheFileAtHandAndTheN
     const std::size_t rows = readRows(finished.out).rows;
     EXPECT_GE(rows + 1, gone) << "rows were held back from the output";
     EXPECT_LE(rows, gone);
-    expectJournalTrueAfterKill();
+    const std::optional<JournalClean> killed = openJournal()->lastClean();
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(killed->endedAt, 0);
+    expectJournalTrue(killed->id, false);
 
     test::StartedProgram next = test::startProgram(cleanCommand(), environment(), errPath);
     const test::FinishedProgram ended = test::finishProgram(next);
     EXPECT_EQ(ended.exitCode, 0) << test::readFileText(errPath);
     EXPECT_EQ(entriesIn(junk), 0u);
+    expectJournalTrue(killed->id, true);
     // Each file where it went, and nothing of the killed clean left there. A copy across
     // filesystems stands before its original goes, so a kill between the two leaves the file
     // at hand twice (the second as "NAME (2)"): never lost, at most one too many.

@@ -131,6 +131,10 @@ private:
 
 void MainWindowWiringTest::init() {
     QVERIFY(base_.isValid());
+    // The cleans are recorded in a journal of the test's own, and a timed clean's notice finds
+    // no notification server.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(base_.filePath("state")));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(base_.filePath("no-bus")));
     fake_ = makeFakePlatform(base_.path().toStdString());
     // Three drives; the first is the temporary tree the scans walk.
     QDir().mkpath(base_.filePath("c"));

@@ -56,12 +56,12 @@ std::vector<ReclaimedBucket> reclaimedPerPeriod(const std::vector<JournalClean>&
         buckets.push_back({start, 0});
         start = nextPeriod(start, period);
     }
-    const QDate end = start;  // the day after the present period
     for (const JournalClean& clean : cleans) {
         if (clean.undoneAt != 0)
             continue;
         const QDate day = QDateTime::fromSecsSinceEpoch(clean.startedAt, zone).date();
-        if (day < buckets.front().start || day >= end)
+        // A clean dated after today (a clock set wrong back then) belongs to no bar yet.
+        if (day < buckets.front().start || day > today)
             continue;
         const QDate bucketStart = periodStart(day, period, firstDay);
         for (ReclaimedBucket& bucket : buckets) {

@@ -43,8 +43,7 @@ WindowRuns::WindowRuns(MainWindow& window, const SettingsBinding& settings, cons
       clock_(clock),
       scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
       cleanWorker_(new CleanWorker(*window.platform().files, this)),
-      undoWorker_(new UndoWorker(*window.platform().files, this)),
-      journalPath_(Journal::defaultPath()) {
+      undoWorker_(new UndoWorker(*window.platform().files, this)) {
     FoundFilesModel* model = window_.mainPage()->foundFiles();
     connect(scanWorker_, &ScanWorker::rowsFound, model,
             [model](std::vector<FoundFile> rows) { model->appendRows(std::move(rows)); });
@@ -154,7 +153,7 @@ bool WindowRuns::startCleanSelected() {
 }
 
 CleanRecording WindowRuns::recordingFor(CleanOrigin origin) const {
-    CleanRecording recording{journalPath_, origin, keys::kJournalKeepDays.byDefault};
+    CleanRecording recording{Journal::defaultPath(), origin, keys::kJournalKeepDays.byDefault};
     // The journal never stops a clean: a settings file that cannot be read keeps the default.
     try {
         recording.keepDays = std::max(0, settings_.access().read(keys::kJournalKeepDays));
@@ -223,7 +222,7 @@ bool WindowRuns::startUndo(std::int64_t journalId) {
     afterRun_ = nullptr;
     setBusy(true);
     window_.stat1()->setPanelText(kActivityPanel, tr("Undoing the clean..."));
-    undoWorker_->start(journalPath_, journalId);
+    undoWorker_->start(Journal::defaultPath(), journalId);
     return true;
 }
 

@@ -83,7 +83,6 @@ private:
     ScanWorker* scanWorker_;
     CleanWorker* cleanWorker_;
     UndoWorker* undoWorker_;
-    std::string journalPath_;
     CleanOrigin cleanOrigin_ = CleanOrigin::Window;  ///< who asked for the running clean
     std::function<void()> afterRun_;
     bool resumeTimerAfterClean_ = false;

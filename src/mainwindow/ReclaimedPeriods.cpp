@@ -57,7 +57,8 @@ std::vector<ReclaimedBucket> reclaimedPerPeriod(const std::vector<JournalClean>&
         start = nextPeriod(start, period);
     }
     for (const JournalClean& clean : cleans) {
-        if (clean.undoneAt != 0)
+        // An undo brings back what went to the Trash or was moved; deleted files stay freed.
+        if (clean.undoneAt != 0 && clean.mode != DeleteOption::Delete)
             continue;
         const QDate day = QDateTime::fromSecsSinceEpoch(clean.startedAt, zone).date();
         // A clean dated after today (a clock set wrong back then) belongs to no bar yet.

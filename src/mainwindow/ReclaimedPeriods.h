@@ -26,8 +26,9 @@ struct ReclaimedBucket {
 QDate periodStart(QDate day, ChartPeriod period, Qt::DayOfWeek firstDay);
 
 /// The bytes the cleans freed in each of the `count` periods that end with the one holding
-/// `today`, oldest first. A clean counts on the day it started, in `zone`; an undone clean
-/// counts nothing, since its space came back, and one dated after today counts nowhere.
+/// `today`, oldest first. A clean counts on the day it started, in `zone`; an undone clean that
+/// sent files to the Trash or moved them counts nothing, since its space came back (deleted files
+/// never come back), and one dated after today counts nowhere.
 std::vector<ReclaimedBucket> reclaimedPerPeriod(const std::vector<JournalClean>& cleans,
                                                 ChartPeriod period, QDate today, int count,
                                                 const QTimeZone& zone, Qt::DayOfWeek firstDay);

@@ -77,14 +77,17 @@ std::optional<JournalClean> lastRecordedClean() {
 
 // A finished clean of one file of `bytes` in the test's journal; its id.
 std::int64_t recordClean(Journal& journal, std::int64_t startedAt, CleanOrigin origin,
-                         std::uint64_t bytes) {
-    const std::int64_t clean = journal.beginClean(startedAt, origin, DeleteOption::Delete, "");
+                         std::uint64_t bytes, DeleteOption mode = DeleteOption::Delete) {
+    const std::int64_t clean = journal.beginClean(startedAt, origin, mode, "");
     FoundFile file;
     file.directory = std::make_shared<const std::string>("/nowhere/");
     file.name = "old" + std::to_string(startedAt) + ".tmp";
     file.sizeBytes = bytes;
     const std::vector<std::int64_t> rows = journal.recordPlanned(clean, {&file, 1});
-    const FileFateRecord fate{rows.at(0), FileFate::Deleted, bytes, {}, {}, {}, 0, 0};
+    const FileFateRecord fate =
+        mode == DeleteOption::Delete
+            ? FileFateRecord{rows.at(0), FileFate::Deleted, bytes, {}, {}, {}, 0, 0}
+            : FileFateRecord{rows.at(0), FileFate::InTrash, bytes, {}, "/trash/", file.name, 0, 0};
     journal.recordFates({&fate, 1});
     journal.endClean(clean, startedAt + 1);
     return clean;
@@ -893,7 +896,7 @@ void MainWindowWiringTest::undoLastCleanIsRefusedWhileACleanRuns() {
 void MainWindowWiringTest::historyListsTheJournalsCleansAndChartsTheirSpace() {
     start("[Main]\nFirstRun=0\n");
     // The window's clock says 14 June 1999: one clean that day, one the week before, and one
-    // undone, whose space came back.
+    // to the Trash undone, whose space came back.
     const auto localSeconds = [](int day, int hour) {
         return QDateTime(QDate(1999, 6, day), QTime(hour, 0)).toSecsSinceEpoch();
     };
@@ -902,8 +905,8 @@ void MainWindowWiringTest::historyListsTheJournalsCleansAndChartsTheirSpace() {
         const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
         QVERIFY(journal != nullptr);
         recordClean(*journal, localSeconds(9, 10), CleanOrigin::Cli, 3000);
-        const std::int64_t undone =
-            recordClean(*journal, localSeconds(13, 10), CleanOrigin::TimedTick, 9000);
+        const std::int64_t undone = recordClean(*journal, localSeconds(13, 10),
+                                                CleanOrigin::TimedTick, 9000, DeleteOption::Trash);
         journal->markUndone(undone, localSeconds(13, 11));
         recordClean(*journal, localSeconds(14, 8), CleanOrigin::TimedWindow, 5000);
     }

@@ -1,6 +1,7 @@
 // The chart's sums per day, week and month: the periods up to today with empty ones kept, a
-// clean on the edge of a period, the week's first day, cleans outside the periods and undone
-// cleans, all in UTC so the days do not move with the machine's zone.
+// clean on the edge of a period, the week's first day, cleans outside the periods, and undone
+// cleans (whose space came back unless they deleted), all in UTC so the days do not move with the
+// machine's zone.
 #include <QDateTime>
 #include <QTest>
 
@@ -14,8 +15,10 @@ std::int64_t at(int year, int month, int day, int hour = 12) {
     return QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc()).toSecsSinceEpoch();
 }
 
-JournalClean cleanAt(std::int64_t startedAt, std::uint64_t bytes, std::int64_t undoneAt = 0) {
+JournalClean cleanAt(std::int64_t startedAt, std::uint64_t bytes, std::int64_t undoneAt = 0,
+                     DeleteOption mode = DeleteOption::Delete) {
     JournalClean clean;
+    clean.mode = mode;
     clean.startedAt = startedAt;
     clean.bytes = bytes;
     clean.undoneAt = undoneAt;
@@ -74,10 +77,10 @@ void ReclaimedPeriodsTest::bucketsEndWithThePresentPeriod() {
         cleanAt(at(2024, 4, 30), 3000),                    // Tuesday of the week of 29 April
         cleanAt(at(2024, 5, 12, 23), 7),                   // Sunday, an hour before midnight
         cleanAt(at(2024, 5, 14, 0), 100),                  // on the stroke of Tuesday
-        cleanAt(at(2024, 5, 14, 23), 5),                   // its last hour
-        cleanAt(at(2024, 5, 14), 60000, at(2024, 5, 15)),  // undone: its space came back
-        cleanAt(at(2024, 5, 15), 40),                      // today
-        cleanAt(at(2024, 5, 16), 2'000'000),               // tomorrow, by a clock set wrong
+        cleanAt(at(2024, 5, 14, 23), 5, at(2024, 5, 15)),  // its last hour; undone, but deleted
+        cleanAt(at(2024, 5, 14), 60000, at(2024, 5, 15), DeleteOption::Trash),  // undone: back
+        cleanAt(at(2024, 5, 15), 40),                                           // today
+        cleanAt(at(2024, 5, 16), 2'000'000),  // tomorrow, by a clock set wrong
     };
     const Buckets buckets =
         reclaimedPerPeriod(cleans, period, QDate(2024, 5, 15), 3, QTimeZone::utc(), firstDay);

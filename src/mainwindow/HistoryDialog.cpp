@@ -67,7 +67,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent) {
         {tr("No."), tr("Time"), tr("From"), tr("How"), tr("Files"), tr("Space"), tr("Undone")});
     lstCleans_->header()->setStretchLastSection(false);
     lstCleans_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lstCleans_->setMinimumSize(designPixels(this, 480), designPixels(this, 140));
+    lstCleans_->setMinimumSize(designPixels(this, 560), designPixels(this, 140));
     listLabel->setBuddy(lstCleans_);
 
     auto* chartLabel = new QLabel(tr("&Space freed:"), this);

@@ -33,7 +33,7 @@ private:
     ChartPeriod period_ = ChartPeriod::Week;
 };
 
-/// The space as the History dialog shows it: "0 bytes", "4.00 KB", "1.50 MB".
+/// The space as the History dialog shows it, in units of 1024: "0 bytes", "4.00 kB", "1.50 MB".
 QString spaceText(std::uint64_t bytes);
 
 }  // namespace korvane

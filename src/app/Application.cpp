@@ -66,6 +66,14 @@ void Application::start() {
         window_->activateWindow();
     });
     connect(tray_, &TrayIcon::exitRequested, this, &Application::exitProgram);
+    connect(tray_, &TrayIcon::undoLastCleanRequested, this, [this] {
+        if (wiring_ != nullptr)
+            wiring_->controller().undoLastClean();
+    });
+    connect(tray_, &TrayIcon::historyRequested, this, [this] {
+        if (wiring_ != nullptr)
+            wiring_->controller().showHistory();
+    });
     connect(tray_, &TrayIcon::webPageRequested, this,
             [this](const QString& path) { desktop_.openUrl(webPageUrl(path)); });
     // The icon is in the notification area before any window exists, so a message shown

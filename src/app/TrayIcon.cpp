@@ -24,6 +24,10 @@ TrayIcon::TrayIcon(QObject* parent, Clock clock)
     open1_ = addItem(menu_.get(), QStringLiteral("Open1"), tr("&Open"),
                      [this] { emit openRequested(); });
     open1_->setEnabled(false);
+    addItem(menu_.get(), QStringLiteral("mnuUndoClean"), tr("&Undo Last Clean"),
+            [this] { emit undoLastCleanRequested(); });
+    addItem(menu_.get(), QStringLiteral("mnuHistory"), tr("H&istory..."),
+            [this] { emit historyRequested(); });
     menu_->addSeparator()->setObjectName(QStringLiteral("N5"));
 
     QMenu* help = menu_->addMenu(tr("&Help"));

@@ -32,11 +32,13 @@ public:
     explicit TrayIcon(QObject* parent = nullptr, Clock clock = {});
     ~TrayIcon() override;
 
-    /// The tray menu: "&Open", the help and web submenus, "&Exit".
+    /// The tray menu: "&Open", "&Undo Last Clean", "H&istory...", the help and web submenus,
+    /// "&Exit".
     QMenu* PopupMenu1() const { return menu_.get(); }
     QSystemTrayIcon* TrayIcon1() const { return icon_; }
     StatusNotifierItem* statusNotifierItem() const { return item_; }
-    /// A menu item by its name (Open1, G1, N2, T1, M1, U1, N6, N7, mnuClose, Help1, ...).
+    /// A menu item by its name (Open1, mnuUndoClean, mnuHistory, G1, N2, T1, M1, U1, N6, N7,
+    /// mnuClose, Help1, ...).
     QAction* item(const QString& name) const;
 
     /// Enables "&Open"; it is disabled until the tray's creation is done.
@@ -61,6 +63,10 @@ public:
 signals:
     /// "&Open".
     void openRequested();
+    /// "&Undo Last Clean".
+    void undoLastCleanRequested();
+    /// "H&istory...".
+    void historyRequested();
     /// A double click on the icon in an X11 tray, or an activation of the StatusNotifierItem
     /// (a host's click on the icon).
     void doubleClicked();

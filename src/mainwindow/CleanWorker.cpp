@@ -12,15 +12,16 @@ CleanWorker::~CleanWorker() {
     stop();
 }
 
-void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, std::string folder) {
+void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, std::string folder,
+                        CleanRecording recording) {
     if (running())
         return;
     {
         const std::lock_guard lock(mutex_);
         pendingDisposed_.clear();
     }
-    launch([this, items = std::move(items), option,
-            folder = std::move(folder)](std::stop_token stop) mutable -> EndStep {
+    launch([this, items = std::move(items), option, folder = std::move(folder),
+            recording = std::move(recording)](std::stop_token stop) mutable -> EndStep {
         const DisposalSink keepDisposed = [this](const DisposalItem& item,
                                                  const DisposalOutcome& outcome) {
             if (outcome.rowLeaves()) {
@@ -32,7 +33,8 @@ void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, st
         QString error;
         // An exception must not leave the thread: it would end the program.
         try {
-            result = cleanList(std::move(items), option, folder, files_, stop, keepDisposed);
+            result = cleanList(std::move(items), option, folder, files_, stop, keepDisposed,
+                               std::move(recording));
         } catch (const std::exception& failure) {
             error = QString::fromStdString(failure.what());
         }

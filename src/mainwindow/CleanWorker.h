@@ -1,7 +1,8 @@
 // Runs "Clean All" or "Clean Selected" on a thread of its own over a snapshot of the rows, the
 // disposal option and the folder. The rows disposed of come back to the UI thread as they go,
 // collected every 50 ms with the rows whose files are gone, so the list shrinks while the clean
-// runs; the result, with the reasons of the files that stay, comes at the end.
+// runs; the result, with the reasons of the files that stay, comes at the end. The clean is
+// recorded in the journal of cleans as the recording it is given says.
 #pragma once
 
 #include <QString>
@@ -25,7 +26,8 @@ public:
     ~CleanWorker() override;
 
     /// Starts disposing of the items; does nothing while a clean runs.
-    void start(std::vector<DisposalItem> items, DeleteOption option, std::string folder);
+    void start(std::vector<DisposalItem> items, DeleteOption option, std::string folder,
+               CleanRecording recording);
 
 signals:
     /// Rows to take off the list since the last report (their files were disposed of or are

@@ -49,6 +49,9 @@ FoundFilesPage::FoundFilesPage(QWidget* parent) : QWidget(parent) {
     mnuKeepFile_->setObjectName(QStringLiteral("mnuKeepFile"));
     mnuKeepFolder_ = popupMenu1_->addAction(tr("Keep This F&older"));
     mnuKeepFolder_->setObjectName(QStringLiteral("mnuKeepFolder"));
+    popupMenu1_->addSeparator()->setObjectName(QStringLiteral("N3"));
+    mnuUndoClean_ = popupMenu1_->addAction(tr("&Undo Last Clean"));
+    mnuUndoClean_->setObjectName(QStringLiteral("mnuUndoClean"));
     connect(lv1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         popupMenu1_->popup(lv1_->viewport()->mapToGlobal(position));
     });

@@ -31,6 +31,8 @@ public:
     /// selected rows' files or folders to the keep list.
     QAction* mnuKeepFile() const { return mnuKeepFile_; }
     QAction* mnuKeepFolder() const { return mnuKeepFolder_; }
+    /// After a third separator: "&Undo Last Clean", which undoes the journal's newest clean.
+    QAction* mnuUndoClean() const { return mnuUndoClean_; }
 
     /// Empties the list and disables the menu's items.
     void applyDesignValues();
@@ -44,6 +46,7 @@ private:
     QAction* mnuProps_;
     QAction* mnuKeepFile_;
     QAction* mnuKeepFolder_;
+    QAction* mnuUndoClean_;
 };
 
 }  // namespace korvane

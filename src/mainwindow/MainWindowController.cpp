@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDate>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,10 +14,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "journal/Journal.h"
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
 #include "mainwindow/FoundFilesView.h"
+#include "mainwindow/HistoryDialog.h"
 #include "mainwindow/KeepWiring.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MouseUpSignal.h"
@@ -27,12 +33,15 @@
 #include "mainwindow/ScheduleWiring.h"
 #include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
+#include "mainwindow/TimedCleanNotice.h"
 #include "mainwindow/WindowOptions.h"
 #include "mainwindow/WindowRuns.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileServices.h"
+#include "run/JournalUpkeep.h"
 #include "settings/SettingsAccess.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
 #include "settings/WholeNumber.h"
 
@@ -54,7 +63,19 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
           *runs_)),
       keep_(new KeepWiring(
           window, files, [this] { guarded([this] { saveSettings(); }); },
-          [this] { return runs_->busy(); }, this)) {
+          [this] { return runs_->busy(); }, this)),
+      notice_(new TimedCleanNotice(
+          QDBusConnection::sessionBus(),
+          [this] {
+              // A settings file that cannot be read leaves the notice on, as by default.
+              try {
+                  return settingsBinding_->access().read(keys::kNotifyAfterTimedClean);
+              } catch (const std::exception&) {
+                  return keys::kNotifyAfterTimedClean.byDefault;
+              }
+          },
+          [this](std::int64_t journalId) { undoClean(journalId); }, this)) {
+    connect(runs_, &WindowRuns::timedCleanFinished, notice_, &TimedCleanNotice::tell);
     connect(runs_, &WindowRuns::runFinished, schedule_.get(), &ScheduleWiring::runEnded);
     connect(runs_, &WindowRuns::runFinished, this, &MainWindowController::runFinished);
     window_.schedulePage()->useRegionalTime(regional_);
@@ -143,6 +164,7 @@ void MainWindowController::connectHandlers() {
             &MainWindowController::viewSelectedFile);
     connect(found.mnuProps(), &QAction::triggered, this,
             &MainWindowController::showSelectedProperties);
+    connect(found.mnuUndoClean(), &QAction::triggered, this, &MainWindowController::undoLastClean);
 
     // Mouse releases save; the same change made with the keyboard waits for the next save.
     connectSaveOnMouseUp(options.clbDrives()->viewport());
@@ -175,11 +197,52 @@ void MainWindowController::scanNow() {
 }
 
 void MainWindowController::cleanAll() {
-    runs_->startCleanAll({});
+    runs_->startCleanAll();
 }
 
 void MainWindowController::cleanSelected() {
     runs_->startCleanSelected();
+}
+
+void MainWindowController::undoLastClean() {
+    runs_->startUndo(0);
+}
+
+void MainWindowController::undoClean(std::int64_t journalId) {
+    if (!runs_->startUndo(journalId)) {
+        window_.desktop().showInformation(
+            tr("The clean was not undone: Korvane is scanning or cleaning now. Once that is "
+               "over, \"Undo Last Clean\" in the tray menu undoes the newest clean."));
+    }
+}
+
+void MainWindowController::showHistory() {
+    std::vector<std::string> notices;
+    const std::string path = Journal::defaultPath();
+    // A running clean's files have no fate yet: settling them now would guess.
+    if (!runs_->busy())
+        settleJournal(path, *window_.platform().files, notices);
+    std::vector<JournalClean> cleans;
+    if (const std::unique_ptr<Journal> journal = Journal::open(path, notices)) {
+        try {
+            cleans = journal->cleans();
+        } catch (const JournalError& error) {
+            notices.push_back(error.what());
+        }
+    }
+    if (history_ == nullptr)
+        history_ = new HistoryDialog(&window_);
+    const DateTimeFields today = clock_.now().fields();
+    history_->showCleans(std::move(cleans), QDate(today.year, today.month, today.day));
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
+    if (!notices.empty()) {
+        QStringList texts;
+        for (const std::string& notice : notices)
+            texts << QString::fromStdString(notice);
+        reportError(texts.join(QLatin1Char('\n')));
+    }
 }
 
 void MainWindowController::updateFoundFilesMenu() {
@@ -191,6 +254,7 @@ void MainWindowController::updateFoundFilesMenu() {
     // Keeping takes rows off the list, which a clean going through it must not see.
     found.mnuKeepFile()->setEnabled(enable && !runs_->busy());
     found.mnuKeepFolder()->setEnabled(enable && !runs_->busy());
+    found.mnuUndoClean()->setEnabled(!runs_->busy());
 }
 
 int MainWindowController::firstSelectedFoundFile() const {

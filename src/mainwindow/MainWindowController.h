@@ -1,11 +1,13 @@
 // The main window's wiring: the creation handler, and every command of the window. It owns the
-// settings binding (the load and the save), the runs ("Scan Now", "Clean All" and "Clean
-// Selected" on worker threads) and the schedule wiring (the schedule controls and the timer).
+// settings binding (the load and the save), the runs ("Scan Now", "Clean All", "Clean
+// Selected" and "Undo Last Clean" on worker threads), the schedule wiring (the schedule
+// controls and the timer), the History dialog and the notice after a timed clean.
 // The parts are reached directly (settingsBinding(), runs(), schedule()); the few forwarders
 // left serve the application's end.
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,8 @@
 namespace korvane {
 
 class FileServices;
+class HistoryDialog;
+class TimedCleanNotice;
 class MainWindow;
 class SettingsAccess;
 class SettingsBinding;
@@ -54,6 +58,15 @@ public:
     /// "Clean All" and "Clean Selected".
     void cleanAll();
     void cleanSelected();
+    /// "Undo Last Clean": undoes the newest clean of the journal; refused while a run goes.
+    void undoLastClean();
+    /// The notice's "Undo": undoes that clean, or says why it cannot while a run goes.
+    void undoClean(std::int64_t journalId);
+    /// "History...": settles the journal when no clean is running, reads it and shows the
+    /// History dialog; what went wrong with the journal goes to the error box.
+    void showHistory();
+    /// The History dialog, once shown.
+    HistoryDialog* history() const { return history_; }
 
     MainWindow& window() const { return window_; }
     ScheduleWiring& schedule() const { return *schedule_; }
@@ -89,6 +102,8 @@ private:
     WindowRuns* runs_;
     std::unique_ptr<ScheduleWiring> schedule_;
     KeepWiring* keep_;
+    TimedCleanNotice* notice_;
+    HistoryDialog* history_ = nullptr;
 };
 
 /// Reports a number text outside the range: returns TRUE WHEN THE VALUE IS OUT OF RANGE (or

@@ -192,7 +192,7 @@ bool ScheduleWiring::cleansAfterScan() const {
 }
 
 void ScheduleWiring::cleanAll(Ended ended) {
-    runs_.startCleanAll([this, ended] { ended(!runs_.lastRunFailed()); });
+    runs_.startTimedClean([this, ended] { ended(!runs_.lastRunFailed()); });
 }
 
 void ScheduleWiring::endFailedTick() {

@@ -33,8 +33,9 @@ public:
     virtual bool busy() const = 0;
     /// Starts a timed scan; `then` runs once its rows are all listed. False while a run goes.
     virtual bool startTimedScan(std::function<void()> then) = 0;
-    /// Starts "Clean All"; `then` runs once the list shows the result. False while a run goes.
-    virtual bool startCleanAll(std::function<void()> then) = 0;
+    /// Starts the automatic clean of every row, recorded as a timed clean; `then` runs once the
+    /// list shows the result. False while a run goes.
+    virtual bool startTimedClean(std::function<void()> then) = 0;
     /// Whether the last scan or clean failed (its error has been reported).
     virtual bool lastRunFailed() const = 0;
 };

@@ -5,8 +5,11 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
+#include <exception>
 #include <utility>
 
+#include "journal/Journal.h"
 #include "mainwindow/CleanWorker.h"
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
@@ -18,10 +21,12 @@
 #include "mainwindow/ScanWorker.h"
 #include "mainwindow/SettingsBinding.h"
 #include "mainwindow/StatusPanels.h"
+#include "mainwindow/UndoWorker.h"
 #include "mainwindow/WindowOptions.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
 #include "settings/SettingsAccess.h"
+#include "settings/SettingsKeys.h"
 
 namespace korvane {
 namespace {
@@ -37,7 +42,8 @@ WindowRuns::WindowRuns(MainWindow& window, const SettingsBinding& settings, cons
       settings_(settings),
       clock_(clock),
       scanWorker_(new ScanWorker(*window.platform().volumes, *window.platform().folders, this)),
-      cleanWorker_(new CleanWorker(*window.platform().files, this)) {
+      cleanWorker_(new CleanWorker(*window.platform().files, this)),
+      undoWorker_(new UndoWorker(*window.platform().files, this)) {
     FoundFilesModel* model = window_.mainPage()->foundFiles();
     connect(scanWorker_, &ScanWorker::rowsFound, model,
             [model](std::vector<FoundFile> rows) { model->appendRows(std::move(rows)); });
@@ -46,16 +52,18 @@ WindowRuns::WindowRuns(MainWindow& window, const SettingsBinding& settings, cons
     connect(scanWorker_, &ScanWorker::finished, this, &WindowRuns::scanFinished);
     connect(cleanWorker_, &CleanWorker::rowsRemoved, this, &WindowRuns::removeCleanedRows);
     connect(cleanWorker_, &CleanWorker::finished, this, &WindowRuns::cleanFinished);
+    connect(undoWorker_, &UndoWorker::finished, this, &WindowRuns::undoFinished);
 }
 
 WindowRuns::~WindowRuns() {
     // The window may be gone already: only the workers are stopped here.
     scanWorker_->stop();
     cleanWorker_->stop();
+    undoWorker_->stop();
 }
 
 bool WindowRuns::busy() const {
-    return scanWorker_->running() || cleanWorker_->running();
+    return scanWorker_->running() || cleanWorker_->running() || undoWorker_->running();
 }
 
 bool WindowRuns::walkStillGoing() const {
@@ -69,6 +77,7 @@ void WindowRuns::shutdown() {
     // half made.
     scanWorker_->requestStop();
     cleanWorker_->stop();
+    undoWorker_->stop();
     if (window_.cursor().shape() == Qt::WaitCursor)
         setBusy(false);
 }
@@ -125,8 +134,14 @@ void WindowRuns::scanFinished(const ScanOutcome& outcome, const QString& error) 
     endRun();
 }
 
-bool WindowRuns::startCleanAll(std::function<void()> then) {
-    return startClean(cleanAllItems(window_.mainPage()->foundFiles()->files()), std::move(then));
+bool WindowRuns::startCleanAll() {
+    return startClean(cleanAllItems(window_.mainPage()->foundFiles()->files()), CleanOrigin::Window,
+                      {});
+}
+
+bool WindowRuns::startTimedClean(std::function<void()> then) {
+    return startClean(cleanAllItems(window_.mainPage()->foundFiles()->files()),
+                      CleanOrigin::TimedWindow, std::move(then));
 }
 
 bool WindowRuns::startCleanSelected() {
@@ -134,10 +149,20 @@ bool WindowRuns::startCleanSelected() {
     std::vector<bool> selected(model.files().size(), false);
     for (const QModelIndex& index : window_.mainPage()->lv1()->selectionModel()->selectedRows())
         selected[static_cast<std::size_t>(index.row())] = true;
-    return startClean(cleanSelectedItems(model.files(), selected), {});
+    return startClean(cleanSelectedItems(model.files(), selected), CleanOrigin::Window, {});
 }
 
-bool WindowRuns::startClean(std::vector<DisposalItem> items, std::function<void()> then) {
+CleanRecording WindowRuns::recordingFor(CleanOrigin origin) const {
+    // The journal never stops a clean: a settings file that cannot be read keeps the default.
+    try {
+        return userRecording(settings_.access(), origin);
+    } catch (const std::exception&) {
+        return {Journal::defaultPath(), origin, keys::kJournalKeepDays.byDefault};
+    }
+}
+
+bool WindowRuns::startClean(std::vector<DisposalItem> items, CleanOrigin origin,
+                            std::function<void()> then) {
     if (busy())
         return false;
     // A clean by hand gives the timer back as it found it; a timed one leaves that to the tick.
@@ -146,12 +171,14 @@ bool WindowRuns::startClean(std::vector<DisposalItem> items, std::function<void(
     const std::optional<DeleteOption> option = window_.optionsPage()->disposal();
     afterRun_ = std::move(then);
     cleanRowsRemoved_ = 0;
+    cleanOrigin_ = origin;
     setBusy(true);
     // With no option chosen nothing is disposed of; the run still ends as every clean does.
     if (!option)
         items.clear();
     cleanWorker_->start(std::move(items), option.value_or(DeleteOption::Delete),
-                        window_.optionsPage()->edtFolder()->text().toStdString());
+                        window_.optionsPage()->edtFolder()->text().toStdString(),
+                        recordingFor(origin));
     return true;
 }
 
@@ -182,6 +209,34 @@ void WindowRuns::cleanFinished(const DisposalResult& result, const QString& erro
         for (const std::string& notice : result.notices)
             notices << QString::fromStdString(notice);
         window_.desktop().showInformation(notices.join('\n'));
+    }
+    if (cleanOrigin_ == CleanOrigin::TimedWindow && !lastRunFailed_)
+        emit timedCleanFinished(result);
+    endRun();
+}
+
+bool WindowRuns::startUndo(std::int64_t journalId) {
+    if (busy())
+        return false;
+    afterRun_ = nullptr;
+    setBusy(true);
+    window_.stat1()->setPanelText(kActivityPanel, tr("Undoing the clean..."));
+    undoWorker_->start(Journal::defaultPath(), journalId);
+    return true;
+}
+
+void WindowRuns::undoFinished(const UndoReport& report, const QString& error) {
+    setBusy(false);
+    lastRunFailed_ = !error.isEmpty();
+    window_.stat1()->setPanelText(
+        kActivityPanel, lastRunFailed_ ? QString() : QString::fromStdString(report.summary()));
+    if (lastRunFailed_) {
+        window_.desktop().showError(error);
+    } else if (!report.problems.empty()) {
+        QStringList problems;
+        for (const std::string& problem : report.problems)
+            problems << QString::fromStdString(problem);
+        window_.desktop().showError(problems.join(QLatin1Char('\n')));
     }
     endRun();
 }

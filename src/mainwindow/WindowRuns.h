@@ -1,14 +1,18 @@
 // The main window's runs: a scan (by hand or timed), "Clean All" and "Clean Selected" on worker
-// threads over snapshots of the controls, the busy state while one lasts (the commands that
-// would change what it works on are off), and what follows a run.
+// threads over snapshots of the controls, the undo of a clean, the busy state while one lasts
+// (the commands that would change what it works on are off), and what follows a run. Every
+// clean is recorded in the user's journal of cleans (Journal::defaultPath()).
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "clean/Disposal.h"
 #include "mainwindow/ScheduleWiring.h"
+#include "run/CleanRecorder.h"
 #include "run/ScanJob.h"
 
 namespace korvane {
@@ -17,6 +21,8 @@ class CleanWorker;
 class MainWindow;
 class ScanWorker;
 class SettingsBinding;
+class UndoWorker;
+struct UndoReport;
 
 class WindowRuns : public QObject, public ScheduledRuns {
     Q_OBJECT
@@ -33,11 +39,18 @@ public:
     /// all listed, also after a failed run (see lastRunFailed). Returns false, doing nothing,
     /// while a run is in progress.
     bool startScan(bool timed, std::function<void()> then = {});
+    /// "Clean All" by hand: every row of the found-files list.
+    bool startCleanAll();
     /// "Clean Selected": the selected rows of the found-files list.
     bool startCleanSelected();
+    /// Undoes the clean `journalId` of the journal (the newest when 0) on a worker; its summary
+    /// goes to the status bar and its problems to the error box. Returns false, doing nothing,
+    /// while a run is in progress.
+    bool startUndo(std::int64_t journalId);
 
     bool startTimedScan(std::function<void()> then) override;
-    bool startCleanAll(std::function<void()> then) override;
+    /// The automatic clean of a timed run: every row, recorded as a timed clean.
+    bool startTimedClean(std::function<void()> then) override;
     bool busy() const override;
     bool lastRunFailed() const override { return lastRunFailed_; }
 
@@ -48,15 +61,20 @@ public:
     bool walkStillGoing() const;
 
 signals:
-    /// A scan or a clean has ended and the window shows its result.
+    /// A scan, a clean or an undo has ended and the window shows its result.
     void runFinished();
+    /// The automatic clean of a timed run has ended (before runFinished), with its result.
+    void timedCleanFinished(const korvane::DisposalResult& result);
 
 private:
-    bool startClean(std::vector<DisposalItem> items, std::function<void()> then);
+    bool startClean(std::vector<DisposalItem> items, CleanOrigin origin,
+                    std::function<void()> then);
+    CleanRecording recordingFor(CleanOrigin origin) const;
     void setBusy(bool busy);
     void scanFinished(const ScanOutcome& outcome, const QString& error);
     void removeCleanedRows(const std::vector<std::size_t>& keys);
     void cleanFinished(const DisposalResult& result, const QString& error);
+    void undoFinished(const UndoReport& report, const QString& error);
     void endRun();
 
     MainWindow& window_;
@@ -64,6 +82,8 @@ private:
     const Clock& clock_;
     ScanWorker* scanWorker_;
     CleanWorker* cleanWorker_;
+    UndoWorker* undoWorker_;
+    CleanOrigin cleanOrigin_ = CleanOrigin::Window;  ///< who asked for the running clean
     std::function<void()> afterRun_;
     bool resumeTimerAfterClean_ = false;
     std::size_t cleanRowsRemoved_ = 0;  ///< rows the running clean has taken off the list

@@ -3,8 +3,8 @@
 // notification area the window stands in for the icon until one appears, and the program
 // hears of it without looking again and again; "&Exit", a termination signal (also while a
 // start-up message is open, and while a walk is held up) and a quit request save and end; the
-// tray's items reach the window, the help and the web. The first start also adds the program to
-// the session's autostart entries.
+// tray's items reach the window, the help, the web, the history and the undo. The first start
+// also adds the program to the session's autostart entries.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -23,15 +23,19 @@
 #include "app/HelpWindow.h"
 #include "app/TrayHost.h"
 #include "app/TrayIcon.h"
+#include "mainwindow/HistoryDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowController.h"
 #include "mainwindow/RoundedButton.h"
 #include "mainwindow/SettingsBinding.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/WindowRuns.h"
 #include "settings/SettingsAccess.h"
 #include "support/EventWait.h"
 #include "support/FakePlatform.h"
 #include "support/FileText.h"
 #include "support/RecordingDesktopServices.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace korvane;
 
@@ -363,6 +367,8 @@ void ApplicationTest::aQuitRequestSavesAndEnds() {
 }
 
 void ApplicationTest::trayItemsReachTheWindowAndTheWeb() {
+    // A journal of the test's own.
+    const test::ScopedEnvironment state("XDG_STATE_HOME", base_.filePath("state").toStdString());
     test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
     auto application = startApplication();
     TrayIcon* tray = application->tray();
@@ -385,6 +391,17 @@ void ApplicationTest::trayItemsReachTheWindowAndTheWeb() {
         QUrl("http://www.vantrel.example/products/"), QUrl("http://www.vantrel.example/support/"),
         QUrl("http://www.vantrel.example/support/")};
     QCOMPARE(desktop_.openedUrls, expected);
+
+    // The journal's items: the history, and the undo of the newest clean, run as the window's
+    // runs are.
+    tray->item("mnuHistory")->trigger();
+    QVERIFY(application->controller()->history() != nullptr);
+    QVERIFY(application->controller()->history()->isVisible());
+    QSignalSpy runs(application->controller(), &MainWindowController::runFinished);
+    tray->item("mnuUndoClean")->trigger();
+    QVERIFY(application->controller()->runs().busy());
+    QVERIFY(test::waitForSignals(runs, 1, "the end of the undo"));
+    QVERIFY(!application->window()->stat1()->panelText(2).isEmpty());
 }
 
 QTEST_MAIN(ApplicationTest)

@@ -72,6 +72,8 @@ void TrayIconTest::menuHasItsItemsInOrder() {
     QCOMPARE(tray.TrayIcon1()->contextMenu(), tray.PopupMenu1());
     const QStringList expected{
         "Open1 &Open (disabled)",
+        "mnuUndoClean &Undo Last Clean",
+        "mnuHistory H&istory...",
         "N5 -",
         "Help1 &Help",
         "  G1 &Getting Started",
@@ -200,6 +202,8 @@ void TrayIconTest::hostsReadTheMenuAndClickItsItems() {
     DBusMenuExporter& exporter = tray.statusNotifierItem()->menuExporter();
     const QStringList expected{
         "_Open (disabled)",
+        "_Undo Last Clean",
+        "H_istory...",
         "-",
         "_Help",
         "  _Getting Started",
@@ -214,7 +218,7 @@ void TrayIconTest::hostsReadTheMenuAndClickItsItems() {
         "_Exit",
     };
     QCOMPARE(describe(exporter.layout(0, -1, {})), expected);
-    QCOMPARE(exporter.layout(0, 1, {}).children.at(2).children.size(), 0u);  // one level only
+    QCOMPARE(exporter.layout(0, 1, {}).children.at(4).children.size(), 0u);  // one level only
     QCOMPARE(exporter.properties(0, {}).value("children-display"), "submenu");
 
     // Enabling "&Open" tells hosts the layout changed, and the new layout says so.
@@ -232,6 +236,13 @@ void TrayIconTest::hostsReadTheMenuAndClickItsItems() {
     QCOMPARE(exits.count(), 0);
     QVERIFY(QTest::qWaitFor([&] { return exits.count() == 1; }));
     QVERIFY(!exporter.event(9999, "clicked"));
+
+    // The journal's items reach the application from a host as from Qt's own menu.
+    QSignalSpy undos(&tray, &TrayIcon::undoLastCleanRequested);
+    QSignalSpy histories(&tray, &TrayIcon::historyRequested);
+    QVERIFY(exporter.event(exporter.idOf(tray.item("mnuUndoClean")), "clicked"));
+    QVERIFY(exporter.event(exporter.idOf(tray.item("mnuHistory")), "clicked"));
+    QVERIFY(QTest::qWaitFor([&] { return undos.count() == 1 && histories.count() == 1; }));
 }
 
 void TrayIconTest::captionsBecomeLabels_data() {

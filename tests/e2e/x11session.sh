@@ -54,6 +54,8 @@ done
 
 export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/config" XDG_RUNTIME_DIR="$E2E_DIR/run"
 export XDG_CACHE_HOME="$E2E_DIR/cache" XDG_DATA_HOME="$E2E_DIR/data" TMPDIR="$E2E_DIR/tmp"
+# The journal of cleans lives under XDG_STATE_HOME: the program's cleans record into the run's
+# own folder, never the user's.
 export XDG_STATE_HOME="$E2E_DIR/state"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"

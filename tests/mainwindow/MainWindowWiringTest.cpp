@@ -1,15 +1,18 @@
 // The wired main window over the fake platform, temporary folders as drives and special folders,
 // and a pinned clock: settings loaded into the controls and saved back, the events that save and
 // those that do not, Scan Now and the cleaning commands on their workers, the commands of the
-// found-files list and the Scan For page, and the errors that reach the error box.
+// found-files list and the Scan For page, the journal of the cleans (recorded, undone, shown in
+// the History dialog), and the errors that reach the error box.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -21,18 +24,23 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "journal/Journal.h"
 #include "mainwindow/FoundFilesModel.h"
 #include "mainwindow/FoundFilesPage.h"
 #include "mainwindow/FoundFilesView.h"
+#include "mainwindow/HistoryDialog.h"
 #include "mainwindow/KeepDialog.h"
 #include "mainwindow/KeepWiring.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowController.h"
 #include "mainwindow/OptionsPage.h"
+#include "mainwindow/ReclaimedChart.h"
 #include "mainwindow/RoundedButton.h"
 #include "mainwindow/ScanForPage.h"
 #include "mainwindow/SchedulePage.h"
@@ -58,6 +66,31 @@ using test::unitedStates;
 void writeText(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     test::writeFileText(QFile::encodeName(path).toStdString(), text.toStdString());
+}
+
+// The newest clean of the test's journal.
+std::optional<JournalClean> lastRecordedClean() {
+    std::vector<std::string> notices;
+    const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+    return journal ? journal->lastClean() : std::nullopt;
+}
+
+// A finished clean of one file of `bytes` in the test's journal; its id.
+std::int64_t recordClean(Journal& journal, std::int64_t startedAt, CleanOrigin origin,
+                         std::uint64_t bytes, DeleteOption mode = DeleteOption::Delete) {
+    const std::int64_t clean = journal.beginClean(startedAt, origin, mode, "");
+    FoundFile file;
+    file.directory = std::make_shared<const std::string>("/nowhere/");
+    file.name = "old" + std::to_string(startedAt) + ".tmp";
+    file.sizeBytes = bytes;
+    const std::vector<std::int64_t> rows = journal.recordPlanned(clean, {&file, 1});
+    const FileFateRecord fate =
+        mode == DeleteOption::Delete
+            ? FileFateRecord{rows.at(0), FileFate::Deleted, bytes, {}, {}, {}, 0, 0}
+            : FileFateRecord{rows.at(0), FileFate::InTrash, bytes, {}, "/trash/", file.name, 0, 0};
+    journal.recordFates({&fate, 1});
+    journal.endClean(clean, startedAt + 1);
+    return clean;
 }
 
 QByteArray readText(const QString& path) {
@@ -106,6 +139,8 @@ private slots:
     void aBoxOverAPressedControlEndsThePress();
     void keepDialogEditsTheRulesAndSavesEachChange();
     void rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff();
+    void undoLastCleanIsRefusedWhileACleanRuns();
+    void historyListsTheJournalsCleansAndChartsTheirSpace();
 
 private:
     void start(const QByteArray& settingsText);
@@ -131,6 +166,10 @@ private:
 
 void MainWindowWiringTest::init() {
     QVERIFY(base_.isValid());
+    // The cleans are recorded in a journal of the test's own, and a timed clean's notice finds
+    // no notification server.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(base_.filePath("state")));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(base_.filePath("no-bus")));
     fake_ = makeFakePlatform(base_.path().toStdString());
     // Three drives; the first is the temporary tree the scans walk.
     QDir().mkpath(base_.filePath("c"));
@@ -403,7 +442,22 @@ void MainWindowWiringTest::cleanSelectedTakesRowsOffAsItGoes() {
 }
 
 void MainWindowWiringTest::cleanAllSendsEveryRowToTheTrash() {
-    scanTwoTmpFiles();
+    // A clean of 1970 stays in the journal only while [Journal] KeepDays=0 is heeded.
+    {
+        std::vector<std::string> notices;
+        const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+        QVERIFY(journal != nullptr);
+        recordClean(*journal, 1000, CleanOrigin::Cli, 1);
+    }
+    writeText(drivePath("a.tmp"), QByteArray(2000, 'a'));
+    writeText(drivePath("sub/b.tmp"), QByteArray(600, 'b'));
+    writeText(drivePath("c.txt"), QByteArray(5000, 'c'));
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=1\n"
+        "[Scan]\nScanFor=*.tmp,1,*.txt,0,\nCheck1=0\nCheck2=0\nCheck3=0\n"
+        "[Journal]\nKeepDays=0\n");
+    window_->Button1()->click();
+    waitForRuns(1);
     QCOMPARE(window_->mainPage()->foundFiles()->rowCount(), 2);
     window_->optionsPage()->optRecBin()->setChecked(true);
     window_->Button2()->click();
@@ -413,6 +467,16 @@ void MainWindowWiringTest::cleanAllSendsEveryRowToTheTrash() {
     QVERIFY(QFile::exists(base_.filePath("Trash/a.tmp")));
     QVERIFY(QFile::exists(base_.filePath("Trash/b.tmp")));
     QVERIFY(QFile::exists(drivePath("c.txt")));
+
+    std::vector<std::string> notices;
+    const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+    const std::vector<JournalClean> cleans = journal->cleans();
+    QCOMPARE(cleans.size(), std::size_t{2});
+    QCOMPARE(cleans[0].origin, CleanOrigin::Window);
+    QCOMPARE(cleans[0].mode, DeleteOption::Trash);
+    QCOMPARE(cleans[0].files, std::uint64_t{2});
+    QCOMPARE(cleans[0].bytes, std::uint64_t{2600});
+    QCOMPARE(cleans[1].startedAt, std::int64_t{1000});
 }
 
 void MainWindowWiringTest::dueTickScansCleansAndShowsTheNextTime() {
@@ -434,6 +498,10 @@ void MainWindowWiringTest::dueTickScansCleansAndShowsTheNextTime() {
     QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/14/99 9:10:00 AM"));
     QVERIFY(window_->Timer1()->isActive());
     QVERIFY(desktop_.errorTexts.isEmpty());
+    const std::optional<JournalClean> recorded = lastRecordedClean();
+    QVERIFY(recorded.has_value());
+    QCOMPARE(recorded->origin, CleanOrigin::TimedWindow);
+    QCOMPARE(recorded->files, std::uint64_t{1});
 }
 
 void MainWindowWiringTest::tickBeforeTheMinuteDoesNothing() {
@@ -790,6 +858,87 @@ void MainWindowWiringTest::aBoxOverAPressedControlEndsThePress() {
     QTest::qWait(threshold + 4 * rate);
     QCOMPARE(picker.time(), stepped);
     QCOMPARE(desktop_.errorTexts.size(), 1);
+}
+
+void MainWindowWiringTest::undoLastCleanIsRefusedWhileACleanRuns() {
+    scanTwoTmpFiles();
+    FoundFilesPage& page = *window_->mainPage();
+    QAction* undo = page.mnuUndoClean();
+    const auto openRowMenu = [&] {
+        QTest::mousePress(page.lv1()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+        QTest::mouseRelease(page.lv1()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+    };
+    fake_.files->holdPath(page.foundFiles()->file(1).path());
+    window_->Button2()->click();
+    QVERIFY(controller_->runs().busy());
+    openRowMenu();
+    QVERIFY(!undo->isEnabled());
+    // The tray's item stays on: the command itself refuses.
+    controller_->undoLastClean();
+    QVERIFY(!controller_->runs().startUndo(0));
+    fake_.files->release();
+    waitForRuns(2);
+    QCOMPARE(window_->stat1()->panelText(2), QString("Space Cleaned: 3k"));
+
+    openRowMenu();
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QVERIFY(controller_->runs().busy());
+    QVERIFY(!window_->Button1()->isEnabled());
+    waitForRuns(3);
+    const QString summary = window_->stat1()->panelText(2);
+    QVERIFY2(!summary.isEmpty() && !summary.startsWith("Space Cleaned") &&
+                 !summary.startsWith("Undoing"),
+             qPrintable(summary));
+    QVERIFY(window_->Button1()->isEnabled());
+}
+
+void MainWindowWiringTest::historyListsTheJournalsCleansAndChartsTheirSpace() {
+    start("[Main]\nFirstRun=0\n");
+    // The window's clock says 14 June 1999: one clean that day, one the week before, and one
+    // to the Trash undone, whose space came back.
+    const auto localSeconds = [](int day, int hour) {
+        return QDateTime(QDate(1999, 6, day), QTime(hour, 0)).toSecsSinceEpoch();
+    };
+    {
+        std::vector<std::string> notices;
+        const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+        QVERIFY(journal != nullptr);
+        recordClean(*journal, localSeconds(9, 10), CleanOrigin::Cli, 3000);
+        const std::int64_t undone = recordClean(*journal, localSeconds(13, 10),
+                                                CleanOrigin::TimedTick, 9000, DeleteOption::Trash);
+        journal->markUndone(undone, localSeconds(13, 11));
+        recordClean(*journal, localSeconds(14, 8), CleanOrigin::TimedWindow, 5000);
+    }
+    controller_->showHistory();
+    HistoryDialog* history = controller_->history();
+    QVERIFY(history != nullptr);
+    QVERIFY(history->isVisible());
+    QTreeWidget& list = *history->lstCleans();
+    QCOMPARE(list.topLevelItemCount(), 3);
+    const auto cell = [&](int row, int column) { return list.topLevelItem(row)->text(column); };
+    // Newest first: number, time, who, how, files, space, undone.
+    QCOMPARE(cell(0, 0), QString("3"));
+    QCOMPARE(cell(0, 2), originText(CleanOrigin::TimedWindow));
+    QCOMPARE(cell(0, 3), modeText(DeleteOption::Delete));
+    QCOMPARE(cell(0, 4), QString("1"));
+    QCOMPARE(cell(0, 5), spaceText(5000));
+    QVERIFY(cell(0, 6).isEmpty());
+    QVERIFY(!cell(1, 6).isEmpty());
+    QCOMPARE(cell(2, 2), originText(CleanOrigin::Cli));
+    QCOMPARE(cell(2, 1), QLocale().toString(QDateTime::fromSecsSinceEpoch(localSeconds(9, 10)),
+                                            QLocale::ShortFormat));
+
+    // Per week by default; per month on choosing it. The last bar is the present period.
+    const auto bars = [&] { return history->chart()->buckets(); };
+    QCOMPARE(bars().size(), std::size_t{HistoryDialog::kChartPeriods});
+    QCOMPARE(bars().back().bytes, std::uint64_t{5000});
+    QCOMPARE(bars()[bars().size() - 2].bytes, std::uint64_t{3000});
+    history->cbPeriod()->setCurrentIndex(2);
+    QCOMPARE(bars().size(), std::size_t{HistoryDialog::kChartPeriods});
+    QCOMPARE(bars().back().start, QDate(1999, 6, 1));
+    QCOMPARE(bars().back().bytes, std::uint64_t{8000});
+    QVERIFY(desktop_.errorTexts.isEmpty());
 }
 
 QTEST_MAIN(MainWindowWiringTest)

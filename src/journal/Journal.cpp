@@ -20,7 +20,11 @@ namespace korvane {
 namespace {
 
 // user_version 1. Names and paths are blobs: a file name may hold any byte but '/' and NUL.
-// Sizes, devices and inodes are stored as their 64 bits in SQLite's signed integers.
+// Sizes, devices and inodes are stored as their 64 bits in SQLite's signed integers. A folder
+// is stored once and named by its number: a clean's files share a few folders, and a row of
+// numbers is much cheaper to write than one that repeats two paths. The rows of a clean are
+// removed with it by dropOlderThan; no foreign key is declared, whose check would cost every
+// row a look-up.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS cleans(
     id INTEGER PRIMARY KEY,
@@ -35,8 +39,8 @@ CREATE TABLE IF NOT EXISTS cleans(
     undone_at INTEGER);
 CREATE TABLE IF NOT EXISTS files(
     id INTEGER PRIMARY KEY,
-    clean INTEGER NOT NULL REFERENCES cleans(id) ON DELETE CASCADE,
-    folder BLOB NOT NULL,
+    clean INTEGER NOT NULL,
+    folder INTEGER NOT NULL,
     name BLOB NOT NULL,
     size INTEGER NOT NULL,
     device INTEGER NOT NULL,
@@ -44,13 +48,15 @@ CREATE TABLE IF NOT EXISTS files(
     change_time INTEGER NOT NULL,
     fate TEXT NOT NULL DEFAULT 'open',
     reason TEXT,
-    place_folder BLOB,
+    place_folder INTEGER,
     place_name BLOB,
     place_device INTEGER,
     place_inode INTEGER,
     restored_at INTEGER);
+CREATE TABLE IF NOT EXISTS folders(
+    id INTEGER PRIMARY KEY,
+    path BLOB NOT NULL UNIQUE);
 CREATE INDEX IF NOT EXISTS files_of_clean ON files(clean);
-CREATE INDEX IF NOT EXISTS open_files ON files(fate) WHERE fate = 'open';
 CREATE INDEX IF NOT EXISTS cleans_by_start ON cleans(started_at);
 PRAGMA user_version = 1;
 )sql";
@@ -71,9 +77,10 @@ constexpr const char* kCleanColumns =
     "files, bytes, stayed, coalesce(undone_at, 0) FROM cleans ";
 
 constexpr const char* kFileColumns =
-    "SELECT id, clean, folder, name, size, device, inode, change_time, fate, "
-    "coalesce(reason, ''), coalesce(place_folder, ''), coalesce(place_name, ''), "
-    "coalesce(place_device, 0), coalesce(place_inode, 0), coalesce(restored_at, 0) FROM files ";
+    "SELECT f.id, f.clean, d.path, f.name, f.size, f.device, f.inode, f.change_time, f.fate, "
+    "coalesce(f.reason, ''), coalesce(p.path, ''), coalesce(f.place_name, ''), "
+    "coalesce(f.place_device, 0), coalesce(f.place_inode, 0), coalesce(f.restored_at, 0) "
+    "FROM files f JOIN folders d ON d.id = f.folder LEFT JOIN folders p ON p.id = f.place_folder ";
 
 template <typename Enum, std::size_t N>
 Enum fromWord(const std::string& word, const std::pair<Enum, const char*> (&table)[N],
@@ -171,9 +178,10 @@ namespace {
 // Opens and prepares the database: SQLITE_OK, or the error with `why` set.
 int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
     db = nullptr;
-    int status =
-        sqlite3_open_v2(path.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int status = sqlite3_open_v2(
+        path.c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+        nullptr);
     if (status == SQLITE_OK) {
         sqlite3_busy_timeout(db, 10'000);
         sqlite3_extended_result_codes(db, 1);
@@ -181,7 +189,7 @@ int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
         // machine's), for a fraction of a full sync's cost.
         status = sqlite3_exec(db,
                               "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                              "PRAGMA foreign_keys = ON;",
+                              "PRAGMA cache_size = -512;",
                               nullptr, nullptr, nullptr);
     }
     if (status == SQLITE_OK) {
@@ -200,6 +208,35 @@ int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
     }
     return status;
 }
+
+// The numbers of folders within one transaction, each made when missing; the last one is
+// kept, as a batch's rows mostly share their folder.
+class FolderNumbers {
+public:
+    explicit FolderNumbers(sqlite3* db)
+        : add_(db, "INSERT INTO folders(path) VALUES (?1) ON CONFLICT(path) DO NOTHING"),
+          find_(db, "SELECT id FROM folders WHERE path = ?1") {}
+
+    std::int64_t of(const std::string& path) {
+        if (number_ != 0 && path == path_) {
+            return number_;
+        }
+        add_.bindBlob(1, path);
+        add_.run();
+        find_.bindBlob(1, path);
+        find_.step();
+        number_ = find_.integer(0);
+        find_.reset();
+        path_ = path;
+        return number_;
+    }
+
+private:
+    Statement add_;
+    Statement find_;
+    std::string path_;
+    std::int64_t number_ = 0;
+};
 
 bool isDamage(int status) {
     const int primary = status & 0xff;
@@ -335,12 +372,13 @@ std::vector<std::int64_t> Journal::recordPlanned(std::int64_t clean,
     std::vector<std::int64_t> ids;
     ids.reserve(files.size());
     Transaction transaction(db_);
+    FolderNumbers folders(db_);
     Statement insert(db_,
                      "INSERT INTO files(clean, folder, name, size, device, inode, change_time) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (const FoundFile& file : files) {
         insert.bind(1, clean);
-        insert.bindBlob(2, *file.directory);
+        insert.bind(2, folders.of(*file.directory));
         insert.bindBlob(3, file.name);
         insert.bindUnsigned(4, file.sizeBytes == kSizeUnread ? 0 : file.sizeBytes);
         insert.bindUnsigned(5, file.device);
@@ -353,10 +391,13 @@ std::vector<std::int64_t> Journal::recordPlanned(std::int64_t clean,
     return ids;
 }
 
-void Journal::recordFates(std::span<const FileFateRecord> fates) { writeFates(fates, false); }
+void Journal::recordFates(std::span<const FileFateRecord> fates) {
+    writeFates(fates, false);
+}
 
 void Journal::writeFates(std::span<const FileFateRecord> fates, bool onlyOpen) {
     Transaction transaction(db_);
+    FolderNumbers folders(db_);
     Statement update(db_,
                      "UPDATE files SET fate = ?2, size = ?3, reason = ?4, place_folder = ?5, "
                      "place_name = ?6, place_device = ?7, place_inode = ?8 WHERE id = ?1" +
@@ -376,7 +417,7 @@ void Journal::writeFates(std::span<const FileFateRecord> fates, bool onlyOpen) {
             update.bindNull(7);
             update.bindNull(8);
         } else {
-            update.bindBlob(5, fate.placeFolder);
+            update.bind(5, folders.of(fate.placeFolder));
             update.bindBlob(6, fate.placeName);
             update.bindUnsigned(7, fate.placeDevice);
             update.bindUnsigned(8, fate.placeInode);
@@ -435,7 +476,7 @@ std::optional<JournalClean> Journal::lastClean() {
 }
 
 std::vector<JournalFile> Journal::files(std::int64_t clean) {
-    Statement query(db_, std::string(kFileColumns) + "WHERE clean = ?1 ORDER BY id");
+    Statement query(db_, std::string(kFileColumns) + "WHERE f.clean = ?1 ORDER BY f.id");
     query.bind(1, clean);
     std::vector<JournalFile> files;
     while (query.step()) {
@@ -445,7 +486,10 @@ std::vector<JournalFile> Journal::files(std::int64_t clean) {
 }
 
 std::vector<JournalFile> Journal::openFiles() {
-    Statement query(db_, std::string(kFileColumns) + "WHERE fate = 'open' ORDER BY id");
+    // Only a clean without an end (running, or killed) has open fates.
+    Statement query(db_, std::string(kFileColumns) +
+                             "WHERE f.clean IN (SELECT id FROM cleans WHERE ended_at IS NULL) "
+                             "AND f.fate = 'open' ORDER BY f.id");
     std::vector<JournalFile> files;
     while (query.step()) {
         files.push_back(readFile(query));
@@ -491,9 +535,25 @@ void Journal::markUndone(std::int64_t clean, std::int64_t at) {
 }
 
 void Journal::dropOlderThan(std::int64_t startedBefore) {
-    Statement drop(db_, "DELETE FROM cleans WHERE started_at < ?1");
-    drop.bind(1, startedBefore);
-    drop.run();
+    Transaction transaction(db_);
+    Statement files(db_,
+                    "DELETE FROM files WHERE clean IN "
+                    "(SELECT id FROM cleans WHERE started_at < ?1)");
+    files.bind(1, startedBefore);
+    files.run();
+    Statement cleans(db_, "DELETE FROM cleans WHERE started_at < ?1");
+    cleans.bind(1, startedBefore);
+    cleans.run();
+    if (sqlite3_changes(db_) > 0) {
+        // Folders no row names any more: a transaction that adds rows names their folders in
+        // itself, so none of its folders can go meanwhile.
+        Statement folders(db_,
+                          "DELETE FROM folders WHERE id NOT IN (SELECT folder FROM files) "
+                          "AND id NOT IN (SELECT place_folder FROM files "
+                          "WHERE place_folder IS NOT NULL)");
+        folders.run();
+    }
+    transaction.commit();
 }
 
 std::string Journal::integrityCheck() {

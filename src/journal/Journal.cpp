@@ -184,6 +184,10 @@ int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
         nullptr);
     if (status == SQLITE_OK) {
         sqlite3_busy_timeout(db, 10'000);
+        // The last connection to close would copy the whole log into the database, and a clean
+        // would wait for it at its end; the log is copied in as it grows instead, by the commit
+        // that finds it past 1000 pages, so it stays a few megabytes at most.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
         // WAL with NORMAL synchronisation: a commit survives the program's death (not the
         // machine's), for a fraction of a full sync's cost.

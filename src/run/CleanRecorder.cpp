@@ -40,11 +40,11 @@ void CleanRecorder::planned(std::span<const FoundFile> rows) {
         if (recording_.journalPath.empty()) {
             return;
         }
-        settleJournal(recording_.journalPath, files_, notices_);
         journal_ = Journal::open(recording_.journalPath, notices_);
         if (!recording()) {
             return;
         }
+        settleJournal(*journal_, files_, notices_);
         try {
             if (recording_.keepDays > 0) {
                 journal_->dropOlderThan(now() - recording_.keepDays * kSecondsPerDay);

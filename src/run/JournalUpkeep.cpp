@@ -46,11 +46,14 @@ void settleJournal(const std::string& journalPath, FileOperations& files,
         return;
     }
     const std::unique_ptr<Journal> journal = Journal::open(journalPath, notices);
-    if (journal == nullptr) {
-        return;
+    if (journal != nullptr) {
+        settleJournal(*journal, files, notices);
     }
+}
+
+void settleJournal(Journal& journal, FileOperations& files, std::vector<std::string>& notices) {
     try {
-        const std::vector<JournalFile> open = journal->openFiles();
+        const std::vector<JournalFile> open = journal.openFiles();
         if (open.empty()) {
             return;
         }
@@ -61,7 +64,7 @@ void settleJournal(const std::string& journalPath, FileOperations& files,
             auto known = cleans.find(file.clean);
             if (known == cleans.end()) {
                 known =
-                    cleans.emplace(file.clean, journal->clean(file.clean).value_or(JournalClean{}))
+                    cleans.emplace(file.clean, journal.clean(file.clean).value_or(JournalClean{}))
                         .first;
             }
             lost.push_back({file.folder, file.name, file.sizeBytes, file.device, file.inode,
@@ -74,7 +77,7 @@ void settleJournal(const std::string& journalPath, FileOperations& files,
                 fates.push_back(fateFromPlace(open[index], lost[index].mode, places[index]));
             }
         }
-        journal->settle(fates);
+        journal.settle(fates);
     } catch (const JournalError& error) {
         notices.push_back(std::string(error.what()) +
                           "; the fates a stopped clean left open stay open.");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/Journal.h"
 #include "platform/FileOperations.h"
 
 namespace korvane {
@@ -15,5 +16,7 @@ namespace korvane {
 /// each a sentence; nothing here stops the caller.
 void settleJournal(const std::string& journalPath, FileOperations& files,
                    std::vector<std::string>& notices);
+/// The same on a journal already open.
+void settleJournal(Journal& journal, FileOperations& files, std::vector<std::string>& notices);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,9 @@ namespace {
 // is stored once and named by its number: a clean's files share a few folders, and a row of
 // numbers is much cheaper to write than one that repeats two paths. The rows of a clean are
 // removed with it by dropOlderThan; no foreign key is declared, whose check would cost every
-// row a look-up.
+// row a look-up. A file's fate is a row of its own in `fates`, written after its disposal (a
+// file without one is open): appending rows costs far less than rewriting the file's, and a
+// settling adds only fates still missing.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS cleans(
     id INTEGER PRIMARY KEY,
@@ -46,13 +49,16 @@ CREATE TABLE IF NOT EXISTS files(
     device INTEGER NOT NULL,
     inode INTEGER NOT NULL,
     change_time INTEGER NOT NULL,
-    fate TEXT NOT NULL DEFAULT 'open',
+    restored_at INTEGER);
+CREATE TABLE IF NOT EXISTS fates(
+    file INTEGER PRIMARY KEY,
+    fate TEXT NOT NULL,
+    size INTEGER NOT NULL,
     reason TEXT,
     place_folder INTEGER,
     place_name BLOB,
     place_device INTEGER,
-    place_inode INTEGER,
-    restored_at INTEGER);
+    place_inode INTEGER);
 CREATE TABLE IF NOT EXISTS folders(
     id INTEGER PRIMARY KEY,
     path BLOB NOT NULL UNIQUE);
@@ -64,11 +70,12 @@ PRAGMA user_version = 1;
 // The totals of a clean, counted from its files' fates.
 constexpr const char* kCountTotals = R"sql(
 UPDATE cleans SET
-    files = (SELECT count(*) FROM files
-             WHERE clean = ?1 AND fate IN ('deleted', 'trash', 'moved')),
-    bytes = (SELECT coalesce(sum(size), 0) FROM files
-             WHERE clean = ?1 AND fate IN ('deleted', 'trash', 'moved')),
-    stayed = (SELECT count(*) FROM files WHERE clean = ?1 AND fate = 'stayed')
+    files = (SELECT count(*) FROM files f JOIN fates t ON t.file = f.id
+             WHERE f.clean = ?1 AND t.fate IN ('deleted', 'trash', 'moved')),
+    bytes = (SELECT coalesce(sum(t.size), 0) FROM files f JOIN fates t ON t.file = f.id
+             WHERE f.clean = ?1 AND t.fate IN ('deleted', 'trash', 'moved')),
+    stayed = (SELECT count(*) FROM files f JOIN fates t ON t.file = f.id
+              WHERE f.clean = ?1 AND t.fate = 'stayed')
 WHERE id = ?1
 )sql";
 
@@ -77,10 +84,11 @@ constexpr const char* kCleanColumns =
     "files, bytes, stayed, coalesce(undone_at, 0) FROM cleans ";
 
 constexpr const char* kFileColumns =
-    "SELECT f.id, f.clean, d.path, f.name, f.size, f.device, f.inode, f.change_time, f.fate, "
-    "coalesce(f.reason, ''), coalesce(p.path, ''), coalesce(f.place_name, ''), "
-    "coalesce(f.place_device, 0), coalesce(f.place_inode, 0), coalesce(f.restored_at, 0) "
-    "FROM files f JOIN folders d ON d.id = f.folder LEFT JOIN folders p ON p.id = f.place_folder ";
+    "SELECT f.id, f.clean, d.path, f.name, coalesce(t.size, f.size), f.device, f.inode, "
+    "f.change_time, coalesce(t.fate, 'open'), coalesce(t.reason, ''), coalesce(p.path, ''), "
+    "coalesce(t.place_name, ''), coalesce(t.place_device, 0), coalesce(t.place_inode, 0), "
+    "coalesce(f.restored_at, 0) FROM files f JOIN folders d ON d.id = f.folder "
+    "LEFT JOIN fates t ON t.file = f.id LEFT JOIN folders p ON p.id = t.place_folder ";
 
 template <typename Enum, std::size_t N>
 Enum fromWord(const std::string& word, const std::pair<Enum, const char*> (&table)[N],
@@ -242,6 +250,55 @@ private:
     std::int64_t number_ = 0;
 };
 
+// Inserts many rows with one statement of many VALUES rows (32 at a time): a clean's batch is
+// hundreds of rows, and each statement's own steps cost about as much as a row.
+class RowsAtOnce {
+public:
+    static constexpr std::size_t kRows = 32;
+
+    RowsAtOnce(sqlite3* db, std::string head, int columns, std::string tail)
+        : db_(db), head_(std::move(head)), columns_(columns), tail_(std::move(tail)) {}
+
+    /// Inserts `count` rows; `bindRow(statement, first parameter, index)` binds row `index`.
+    template <typename BindRow>
+    void write(std::size_t count, BindRow bindRow) {
+        std::unique_ptr<Statement> full;
+        for (std::size_t start = 0; start < count; start += kRows) {
+            const std::size_t rows = std::min(kRows, count - start);
+            std::unique_ptr<Statement> partial;
+            if (rows == kRows && !full) {
+                full = std::make_unique<Statement>(db_, sql(rows));
+            } else if (rows != kRows) {
+                partial = std::make_unique<Statement>(db_, sql(rows));
+            }
+            Statement& statement = rows == kRows ? *full : *partial;
+            for (std::size_t row = 0; row < rows; ++row) {
+                bindRow(statement, static_cast<int>(row) * columns_ + 1, start + row);
+            }
+            statement.run();
+        }
+    }
+
+private:
+    std::string sql(std::size_t rows) const {
+        std::string values = "(?";
+        for (int column = 1; column < columns_; ++column) {
+            values += ",?";
+        }
+        values += ")";
+        std::string text = head_;
+        for (std::size_t row = 0; row < rows; ++row) {
+            text += (row == 0 ? "" : ",") + values;
+        }
+        return text + tail_;
+    }
+
+    sqlite3* db_;
+    std::string head_;
+    int columns_;
+    std::string tail_;
+};
+
 bool isDamage(int status) {
     const int primary = status & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -373,24 +430,35 @@ std::int64_t Journal::beginClean(std::int64_t startedAt, CleanOrigin origin, Del
 
 std::vector<std::int64_t> Journal::recordPlanned(std::int64_t clean,
                                                  std::span<const FoundFile> files) {
-    std::vector<std::int64_t> ids;
-    ids.reserve(files.size());
     Transaction transaction(db_);
     FolderNumbers folders(db_);
-    Statement insert(db_,
-                     "INSERT INTO files(clean, folder, name, size, device, inode, change_time) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    for (const FoundFile& file : files) {
-        insert.bind(1, clean);
-        insert.bind(2, folders.of(*file.directory));
-        insert.bindBlob(3, file.name);
-        insert.bindUnsigned(4, file.sizeBytes == kSizeUnread ? 0 : file.sizeBytes);
-        insert.bindUnsigned(5, file.device);
-        insert.bindUnsigned(6, file.inode);
-        insert.bindUnsigned(7, file.changeTime);
-        insert.run();
-        ids.push_back(sqlite3_last_insert_rowid(db_));
-    }
+    // The rows take the numbers after the last one, the transaction being the only writer;
+    // never a number a fate still names (a settling may have written one for a row a stopped
+    // clean dropped at the same time).
+    Statement last(db_,
+                   "SELECT max(coalesce((SELECT max(id) FROM files), 0), "
+                   "coalesce((SELECT max(file) FROM fates), 0))");
+    last.step();
+    const std::int64_t first = last.integer(0) + 1;
+    std::vector<std::int64_t> ids;
+    ids.reserve(files.size());
+    RowsAtOnce insert(db_,
+                      "INSERT INTO files(id, clean, folder, name, size, device, inode, "
+                      "change_time) VALUES ",
+                      8, "");
+    insert.write(files.size(), [&](Statement& statement, int at, std::size_t index) {
+        const FoundFile& file = files[index];
+        const auto id = first + static_cast<std::int64_t>(index);
+        statement.bind(at, id);
+        statement.bind(at + 1, clean);
+        statement.bind(at + 2, folders.of(*file.directory));
+        statement.bindBlob(at + 3, file.name);
+        statement.bindUnsigned(at + 4, file.sizeBytes == kSizeUnread ? 0 : file.sizeBytes);
+        statement.bindUnsigned(at + 5, file.device);
+        statement.bindUnsigned(at + 6, file.inode);
+        statement.bindUnsigned(at + 7, file.changeTime);
+        ids.push_back(id);
+    });
     transaction.commit();
     return ids;
 }
@@ -402,41 +470,39 @@ void Journal::recordFates(std::span<const FileFateRecord> fates) {
 void Journal::writeFates(std::span<const FileFateRecord> fates, bool onlyOpen) {
     Transaction transaction(db_);
     FolderNumbers folders(db_);
-    Statement update(db_,
-                     "UPDATE files SET fate = ?2, size = ?3, reason = ?4, place_folder = ?5, "
-                     "place_name = ?6, place_device = ?7, place_inode = ?8 WHERE id = ?1" +
-                         std::string(onlyOpen ? " AND fate = 'open'" : ""));
-    for (const FileFateRecord& fate : fates) {
-        update.bind(1, fate.file);
-        update.bindText(2, fileFateWord(fate.fate));
-        update.bindUnsigned(3, fate.sizeBytes);
-        if (fate.reason.empty()) {
-            update.bindNull(4);
-        } else {
-            update.bindText(4, fate.reason);
+    // A settling adds only fates still missing; a clean's own fate replaces any guess.
+    RowsAtOnce insert(db_,
+                      std::string(onlyOpen ? "INSERT OR IGNORE" : "INSERT OR REPLACE") +
+                          " INTO fates(file, fate, size, reason, place_folder, place_name, "
+                          "place_device, place_inode) VALUES ",
+                      8, "");
+    insert.write(fates.size(), [&](Statement& statement, int at, std::size_t index) {
+        const FileFateRecord& fate = fates[index];
+        statement.bind(at, fate.file);
+        statement.bindText(at + 1, fileFateWord(fate.fate));
+        statement.bindUnsigned(at + 2, fate.sizeBytes);
+        if (!fate.reason.empty()) {
+            statement.bindText(at + 3, fate.reason);
         }
-        if (fate.placeName.empty()) {
-            update.bindNull(5);
-            update.bindNull(6);
-            update.bindNull(7);
-            update.bindNull(8);
-        } else {
-            update.bind(5, folders.of(fate.placeFolder));
-            update.bindBlob(6, fate.placeName);
-            update.bindUnsigned(7, fate.placeDevice);
-            update.bindUnsigned(8, fate.placeInode);
+        if (!fate.placeName.empty()) {
+            statement.bind(at + 4, folders.of(fate.placeFolder));
+            statement.bindBlob(at + 5, fate.placeName);
+            statement.bindUnsigned(at + 6, fate.placeDevice);
+            statement.bindUnsigned(at + 7, fate.placeInode);
         }
-        update.run();
-    }
+    });
     transaction.commit();
 }
 
 void Journal::forget(std::span<const std::int64_t> files) {
     Transaction transaction(db_);
     Statement drop(db_, "DELETE FROM files WHERE id = ?1");
+    Statement dropFate(db_, "DELETE FROM fates WHERE file = ?1");
     for (const std::int64_t file : files) {
         drop.bind(1, file);
         drop.run();
+        dropFate.bind(1, file);
+        dropFate.run();
     }
     transaction.commit();
 }
@@ -493,7 +559,7 @@ std::vector<JournalFile> Journal::openFiles() {
     // Only a clean without an end (running, or killed) has open fates.
     Statement query(db_, std::string(kFileColumns) +
                              "WHERE f.clean IN (SELECT id FROM cleans WHERE ended_at IS NULL) "
-                             "AND f.fate = 'open' ORDER BY f.id");
+                             "AND t.file IS NULL ORDER BY f.id");
     std::vector<JournalFile> files;
     while (query.step()) {
         files.push_back(readFile(query));
@@ -540,6 +606,11 @@ void Journal::markUndone(std::int64_t clean, std::int64_t at) {
 
 void Journal::dropOlderThan(std::int64_t startedBefore) {
     Transaction transaction(db_);
+    Statement fates(db_,
+                    "DELETE FROM fates WHERE file IN (SELECT id FROM files WHERE clean IN "
+                    "(SELECT id FROM cleans WHERE started_at < ?1))");
+    fates.bind(1, startedBefore);
+    fates.run();
     Statement files(db_,
                     "DELETE FROM files WHERE clean IN "
                     "(SELECT id FROM cleans WHERE started_at < ?1)");
@@ -553,7 +624,7 @@ void Journal::dropOlderThan(std::int64_t startedBefore) {
         // itself, so none of its folders can go meanwhile.
         Statement folders(db_,
                           "DELETE FROM folders WHERE id NOT IN (SELECT folder FROM files) "
-                          "AND id NOT IN (SELECT place_folder FROM files "
+                          "AND id NOT IN (SELECT place_folder FROM fates "
                           "WHERE place_folder IS NOT NULL)");
         folders.run();
     }

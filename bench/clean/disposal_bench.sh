@@ -13,7 +13,7 @@
 #
 # Last, it gives korvane-cli clean's peak memory per file for each option.
 #
-# Usage: bench/clean/disposal_bench.sh PATH-TO-korvane-cli [FILES] [RUNS] [PATH-TO-korvane-bench-open-files]
+# Usage: [METHODS=REGEX] bench/clean/disposal_bench.sh PATH-TO-korvane-cli [FILES] [RUNS] [PATH-TO-korvane-bench-open-files]
 # Needs python3, findutils, coreutils, time, and for the rivals gio (libglib2.0-bin) and
 # trash-put (trash-cli): apt-get install python3 time libglib2.0-bin trash-cli
 # As root (with mkfs.ext4 and loop devices) the files live on two fresh ext4 volumes backed by
@@ -117,6 +117,16 @@ if [ -n "$volume" ]; then
     methods+=("korvane trash, volume")
     have gio && methods+=("gio trash, volume")
     have trash-put && methods+=("trash-put, volume")
+fi
+
+# METHODS=REGEX times only the methods whose names match (e.g. METHODS=korvane for the journal's
+# cost alone, with more runs in the same time).
+if [ -n "${METHODS:-}" ]; then
+    chosen=()
+    for method in "${methods[@]}"; do
+        [[ $method =~ $METHODS ]] && chosen+=("$method")
+    done
+    methods=("${chosen[@]}")
 fi
 
 run_method() {

@@ -333,6 +333,23 @@ const char* fileFateWord(FileFate fate) {
     return "open";
 }
 
+void CleanTotals::add(FileFate fate, std::uint64_t sizeBytes) {
+    switch (fate) {
+        case FileFate::Deleted:
+        case FileFate::InTrash:
+        case FileFate::Moved:
+            ++files;
+            bytes += sizeBytes;
+            break;
+        case FileFate::Stayed:
+            ++stayed;
+            break;
+        case FileFate::Open:
+        case FileFate::Gone:
+            break;
+    }
+}
+
 FileFateRecord fateOf(std::int64_t file, DeleteOption mode, const DisposalOutcome& outcome,
                       std::uint64_t sizeBytes) {
     FileFateRecord record;
@@ -517,6 +534,18 @@ void Journal::endClean(std::int64_t clean, std::int64_t endedAt) {
     end.bind(2, endedAt);
     end.run();
     transaction.commit();
+}
+
+void Journal::endClean(std::int64_t clean, std::int64_t endedAt, const CleanTotals& totals) {
+    Statement end(db_,
+                  "UPDATE cleans SET ended_at = ?2, files = ?3, bytes = ?4, stayed = ?5 "
+                  "WHERE id = ?1");
+    end.bind(1, clean);
+    end.bind(2, endedAt);
+    end.bindUnsigned(3, totals.files);
+    end.bindUnsigned(4, totals.bytes);
+    end.bindUnsigned(5, totals.stayed);
+    end.run();
 }
 
 std::vector<JournalClean> Journal::cleans() {

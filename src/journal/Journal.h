@@ -46,6 +46,16 @@ enum class FileFate {
 /// "gone".
 const char* fileFateWord(FileFate fate);
 
+/// What a clean disposed of and left.
+struct CleanTotals {
+    std::uint64_t files = 0;   ///< files disposed of
+    std::uint64_t bytes = 0;   ///< their bytes
+    std::uint64_t stayed = 0;  ///< files left where they were
+
+    /// Counts one file's fate.
+    void add(FileFate fate, std::uint64_t sizeBytes);
+};
+
 /// One clean as the journal lists it.
 struct JournalClean {
     std::int64_t id = 0;
@@ -130,6 +140,8 @@ public:
     void forget(std::span<const std::int64_t> files);
     /// The clean is over: its end and totals, counted from its rows.
     void endClean(std::int64_t clean, std::int64_t endedAt);
+    /// The same with the totals the clean counted as it went, sparing the count.
+    void endClean(std::int64_t clean, std::int64_t endedAt, const CleanTotals& totals);
 
     // Reading.
 

@@ -70,6 +70,7 @@ void CleanRecorder::told(std::size_t index, const DisposalOutcome& outcome,
                          std::uint64_t sizeBytes) {
     if (recording() && index < planned_.size()) {
         fates_.push_back(fateOf(planned_[index], mode_, outcome, sizeBytes));
+        totals_.add(fates_.back().fate, sizeBytes);
     }
 }
 
@@ -94,7 +95,7 @@ void CleanRecorder::end() {
         return;
     }
     try {
-        journal_->endClean(clean_, now());
+        journal_->endClean(clean_, now(), totals_);
     } catch (const JournalError& error) {
         stopRecording(error);
     }

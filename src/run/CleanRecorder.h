@@ -63,6 +63,7 @@ private:
     std::int64_t clean_ = 0;
     std::vector<std::int64_t> planned_;
     std::vector<FileFateRecord> fates_;
+    CleanTotals totals_;
     std::vector<std::string> notices_;
 };
 

@@ -193,6 +193,17 @@ goal "volume's trash: trash-put / korvane" "trash-put, volume" "korvane trash, v
 goal "journal: delete recorded / unrecorded" "korvane delete" "korvane delete, unrecorded" "<=" 1.1
 goal "journal: move recorded / unrecorded" "korvane move" "korvane move, unrecorded" "<=" 1.1
 goal "journal: Trash recorded / unrecorded" "korvane trash" "korvane trash, unrecorded" "<=" 1.1
+# The journal's few per cent drown in a shared machine's noise, which only ever slows a run: the
+# fastest runs' ratio says what the journal itself costs.
+fastest() { tr ' ' '\n' <<<"$1" | grep -v '^$' | sort -g | head -n 1; }
+for mode in delete move trash; do
+    recorded=${timings["korvane $mode"]:-}
+    unrecorded=${timings["korvane $mode, unrecorded"]:-}
+    if [ -n "$recorded" ] && [ -n "$unrecorded" ]; then
+        printf '%-48s %6sx  (fastest runs)\n' "journal: $mode recorded / unrecorded" \
+            "$(ratio "$(fastest "$recorded")" "$(fastest "$unrecorded")")"
+    fi
+done
 
 # Peak memory of korvane-cli clean by each option: FILES files in one folder against none.
 echo

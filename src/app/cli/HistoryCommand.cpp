@@ -8,10 +8,10 @@
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/JsonText.h"
+#include "app/cli/SettledJournal.h"
 #include "journal/Journal.h"
 #include "platform/Platform.h"
 #include "posix/TextEscape.h"
-#include "run/JournalUpkeep.h"
 
 namespace korvane::cli {
 namespace {
@@ -55,12 +55,7 @@ std::string textLine(const JournalClean& clean) {
 
 int runHistory(const Context& context, bool json) {
     const Platform platform = createSystemPlatform();
-    const std::string path = Journal::defaultPath();
-    std::vector<std::string> notices;
-    settleJournal(path, *platform.files, notices);
-    for (const std::string& notice : notices) {
-        context.err << "korvane-cli: " << escapeText(notice) << "\n";
-    }
+    const std::string path = settledJournal(context, *platform.files);
     // No journal yet: no clean, and none is made for asking.
     if (::access(path.c_str(), F_OK) != 0) {
         return kExitOk;

@@ -5,22 +5,15 @@
 #include <ostream>
 
 #include "app/cli/CliCommands.h"
-#include "journal/Journal.h"
+#include "app/cli/SettledJournal.h"
 #include "platform/Platform.h"
-#include "posix/TextEscape.h"
-#include "run/JournalUpkeep.h"
 #include "run/UndoJob.h"
 
 namespace korvane::cli {
 
 int runUndo(const Context& context, std::int64_t clean) {
     const Platform platform = createSystemPlatform();
-    const std::string journal = Journal::defaultPath();
-    std::vector<std::string> notices;
-    settleJournal(journal, *platform.files, notices);
-    for (const std::string& notice : notices) {
-        context.err << "korvane-cli: " << escapeText(notice) << "\n";
-    }
+    const std::string journal = settledJournal(context, *platform.files);
     const UndoReport report = undoClean(journal, clean, *platform.files);
     for (const std::string& problem : report.problems) {
         context.err << problem << "\n";

@@ -21,6 +21,9 @@ struct PutAwayFile {
     /// The identity of the file at its place: only that file goes back.
     std::uint64_t placeDevice = 0;
     std::uint64_t placeInode = 0;
+    /// Its size, 0 when the journal does not know it. A file removed from its place and
+    /// another made there may get the same inode: the size tells most of them apart.
+    std::uint64_t sizeBytes = 0;
 };
 
 /// What became of one file undo tried to put back.

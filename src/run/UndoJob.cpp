@@ -24,6 +24,7 @@ PutAwayFile putAwayFileOf(const JournalFile& file) {
     away.placeName = file.placeName;
     away.placeDevice = file.placeDevice;
     away.placeInode = file.placeInode;
+    away.sizeBytes = file.sizeBytes;
     return away;
 }
 

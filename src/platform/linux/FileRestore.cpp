@@ -126,7 +126,9 @@ private:
                                    : outcome(Kind::Failed,
                                              placeText_ + " cannot be read: " + systemError(errno));
         }
-        if (!S_ISREG(status_.st_mode) || !sameFile(status_, file_.placeDevice, file_.placeInode)) {
+        if (!S_ISREG(status_.st_mode) || !sameFile(status_, file_.placeDevice, file_.placeInode) ||
+            (file_.sizeBytes != 0 &&
+             static_cast<std::uint64_t>(status_.st_size) != file_.sizeBytes)) {
             return outcome(Kind::NotThere, "another file is at " + placeText_ + " now");
         }
         return outcome(Kind::Restored);

@@ -193,5 +193,9 @@ require_faketime() {
     exit 77
 }
 two_hours_ahead() {
-    LD_PRELOAD=$FAKETIME_LIBRARY FAKETIME=+2h FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+    # A program built with AddressSanitizer refuses a library preloaded before its runtime
+    # unless told that the order is meant (as tests/support/PinnedClock does for the unit tests).
+    local sanitizer=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+    ASAN_OPTIONS=$sanitizer LD_PRELOAD=$FAKETIME_LIBRARY FAKETIME=+2h \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
 }

@@ -1,7 +1,8 @@
-// The browsers' caches and cookie stores over a small fixture home with two browsers (Firefox
-// installed natively, Chromium as a Flatpak): the folders found, and the rows a scan lists for
-// each box, which prove that no other file of a profile can be listed; and the links a
-// sandboxed browser can place in its own folder, none of which leads a scan out of it.
+// The browsers' caches and cookie stores over a small fixture home with four browsers (Firefox
+// and Falkon installed natively, Chromium as a Flatpak, GNOME Web's cache): the folders found, and
+// the rows a scan lists for each box, which prove that no other file of a profile can be listed;
+// and the links a sandboxed browser can place in its own folder, none of which leads a scan out of
+// it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ const std::string kFirefoxCache = "home/.cache/mozilla/firefox/ab12.default-rele
 const std::string kChromium = "home/.var/app/org.chromium.Chromium/config/chromium/";
 const std::string kChromiumCache = "home/.var/app/org.chromium.Chromium/cache/chromium/";
 const std::string kEpiphanyCache = "home/.cache/epiphany/";
+const std::string kFalkon = "home/.config/falkon/profiles/";
+const std::string kFalkonCache = "home/.cache/falkon/";
 
 /// Keeps the paths of the rows a scan lists.
 class RowPaths : public ScanSink {
@@ -87,6 +90,14 @@ protected:
         for (const char* name : {"hsts-storage.sqlite", "CacheStorage/salt", "icondatabase/db"})
             tree.file(kEpiphanyCache + name);
 
+        tree.file(kFalkon + "profiles.ini");
+        for (const char* name :
+             {"Cookies", "Cookies-journal", "browsedata.db", "bookmarks.json", "settings.ini",
+              "GPUCache/data_0", "Local Storage/leveldb/CURRENT"})
+            tree.file(kFalkon + "default/" + name);
+        tree.file(kFalkonCache + "default/Cache/index");
+        tree.file(kFalkonCache + "default/Unknown/x");
+
         // Caches of other programs are no browser cache.
         tree.file("home/.cache/pip/http/wheel");
         tree.file("home/.cache/thumbnails/large/t.png");
@@ -116,7 +127,8 @@ TEST_F(BrowserProfilesTest, FindsEachProfilesCacheFoldersAndCookieStores) {
             home(kChromiumCache + "Default/Code Cache/"), home(kChromium + "Default/GPUCache/"),
             home(kChromium + "Default/DawnGraphiteCache/"),
             home(kChromium + "Default/Shared Dictionary/cache/"),
-            home(kChromium + "GPUPersistentCache/"), home(kEpiphanyCache + "WebKitCache/")}));
+            home(kChromium + "GPUPersistentCache/"), home(kEpiphanyCache + "WebKitCache/"),
+            home(kFalkonCache + "default/Cache/"), home(kFalkon + "default/GPUCache/")}));
 
     const std::vector<std::string> firefoxNames = {"cookies.sqlite", "cookies.sqlite-wal",
                                                    "cookies.sqlite-shm"};
@@ -129,6 +141,7 @@ TEST_F(BrowserProfilesTest, FindsEachProfilesCacheFoldersAndCookieStores) {
         {home(kChromium + "Default/Network/"), chromiumNames},
         {home(kChromium + "Profile 1/"), chromiumNames},
         {home(kChromium + "Profile 1/Network/"), chromiumNames},
+        {home(kFalkon + "default/"), chromiumNames},
     };
     ASSERT_EQ(cookies.size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
@@ -154,7 +167,8 @@ TEST_F(BrowserProfilesTest, EachBoxListsExactlyItsFiles) {
           home(kChromium + "GPUPersistentCache/GPUCache/J2W3/cache.db"),
           home(kEpiphanyCache + "WebKitCache/Version 16/Records/x"),
           home(kChromiumCache + "Default/Cache/Cache_Data/f_000001"),
-          home(kChromiumCache + "Default/Code Cache/js/index")}},
+          home(kChromiumCache + "Default/Code Cache/js/index"),
+          home(kFalkonCache + "default/Cache/index"), home(kFalkon + "default/GPUCache/data_0")}},
         {"Cookies",
          {false, false, true},
          {home("elsewhere/cookies.sqlite"), home(kFirefox + "ab12.default-release/cookies.sqlite"),
@@ -163,7 +177,8 @@ TEST_F(BrowserProfilesTest, EachBoxListsExactlyItsFiles) {
           home(kChromium + "Default/Cookies"), home(kChromium + "Default/Cookies-journal"),
           home(kChromium + "Default/Network/Cookies"),
           home(kChromium + "Default/Network/Cookies-journal"),
-          home(kChromium + "Profile 1/Network/Cookies")}},
+          home(kChromium + "Profile 1/Network/Cookies"), home(kFalkon + "default/Cookies"),
+          home(kFalkon + "default/Cookies-journal")}},
     };
     FakePlatform fake = makeFakePlatform(tree.folder("fake"));
     const LinuxFolders folders;
@@ -191,22 +206,24 @@ TEST_F(BrowserProfilesTest, ACacheFolderThatIsALinkIsSearched) {
     choices.specialFolders = {false, true, false};
     RowPaths sink;
     RunScan(choices, *fake.volumes, folders, sink);
-    EXPECT_EQ(sink.paths.size(), 10u);
+    EXPECT_EQ(sink.paths.size(), 12u);
     EXPECT_EQ(sink.paths.front(), home(kFirefoxCache + "cache2/entries/E1"));
 
     choices.locations[1] = tree.path("home/.cache");
     sink.paths.clear();
     RunScan(choices, *fake.volumes, folders, sink);
     std::sort(sink.paths.begin(), sink.paths.end());
-    EXPECT_EQ(sink.paths, (std::vector<std::string>{
-                              home("moved/epiphany/CacheStorage/salt"),
-                              home("moved/epiphany/WebKitCache/Version 16/Records/x"),
-                              home("moved/epiphany/hsts-storage.sqlite"),
-                              home("moved/epiphany/icondatabase/db"),
-                              home("moved/mozilla/firefox/ab12.default-release/cache2/entries/E1"),
-                              home("moved/mozilla/firefox/ab12.default-release/startupCache/"
-                                   "startupCache.8.little"),
-                              home("moved/pip/http/wheel"), home("moved/thumbnails/large/t.png")}));
+    EXPECT_EQ(
+        sink.paths,
+        (std::vector<std::string>{
+            home("moved/epiphany/CacheStorage/salt"),
+            home("moved/epiphany/WebKitCache/Version 16/Records/x"),
+            home("moved/epiphany/hsts-storage.sqlite"), home("moved/epiphany/icondatabase/db"),
+            home("moved/falkon/default/Cache/index"), home("moved/falkon/default/Unknown/x"),
+            home("moved/mozilla/firefox/ab12.default-release/cache2/entries/E1"),
+            home("moved/mozilla/firefox/ab12.default-release/startupCache/"
+                 "startupCache.8.little"),
+            home("moved/pip/http/wheel"), home("moved/thumbnails/large/t.png")}));
 }
 
 // A Snap or Flatpak browser writes only its own folder in the home, yet by making a cache or
@@ -218,6 +235,7 @@ TEST(SandboxLinksTest, NoLinkOrProfileListOfASandboxLeadsAScanOutOfIt) {
     const std::string chromium = "home/.var/app/org.chromium.Chromium/";
     const std::string epiphany = "home/.var/app/org.gnome.Epiphany/";
     const std::string snap = "home/snap/chromium/common/";
+    const std::string falkon = "home/.var/app/org.kde.falkon/";
     struct Case {
         const char* attack;
         std::function<void(TempTree&)> place;
@@ -287,6 +305,13 @@ TEST(SandboxLinksTest, NoLinkOrProfileListOfASandboxLeadsAScanOutOfIt) {
              tree.file(snap + "chromium/Default/Preferences");
              tree.folder(snap + ".cache/chromium/Default");
              tree.link(snap + ".cache/chromium/Default/Cache", documents(tree));
+         },
+         {}},
+        {"Falkon cache profile folder",
+         [&](TempTree& tree) {
+             tree.folder(falkon + "config/falkon/profiles/default");
+             tree.folder(falkon + "cache/falkon");
+             tree.link(falkon + "cache/falkon/default", documents(tree));
          },
          {}},
         {"Epiphany cache folder",

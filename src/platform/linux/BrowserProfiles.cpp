@@ -1,9 +1,10 @@
 // The browser table and the discovery of profiles: Firefox and its forks record their profiles
 // in profiles.ini, Chromium and the browsers built on it keep one folder per profile (each with
 // a Preferences file) in their user-data folder, GNOME Web has one profile, Falkon one folder
-// per profile. Only folders that exist are returned. A sandboxed browser (Snap, Flatpak) can
-// write its own folder in the home, so below the user's base folders no link is followed: not
-// to find a profile, nor to read its list, nor to reach the folder a walk starts in.
+// per profile (with its cache in a folder of the same name under the cache base folder). Only
+// folders that exist are returned. A sandboxed browser (Snap, Flatpak) can write its own folder in
+// the home, so below the user's base folders no link is followed: not to find a profile, nor to
+// read its list, nor to reach the folder a walk starts in.
 #include "platform/linux/BrowserProfiles.h"
 
 #include <optional>
@@ -158,6 +159,10 @@ const std::vector<std::string> kChromiumCookieFiles = {"Cookies", "Cookies-journ
 // over HTTPS only, the favicons, the Cache Storage of sites and its salt): only its
 // network cache is walked.
 constexpr const char* kEpiphanyCacheFolders[] = {"WebKitCache"};  // Epiphany 43.1
+// Falkon's web engine keeps the Chromium family's folders: the network cache in the profile's
+// folder under the cache base folder, the GPU's shader cache in the profile itself.
+constexpr const char* kFalkonCacheFolders[] = {"Cache"};            // Falkon 22.12
+constexpr const char* kFalkonProfileCacheFolders[] = {"GPUCache"};  // Falkon 22.12
 
 // No browser's list of profiles comes near this; a longer file is read no further.
 constexpr std::size_t kMostProfilesIniBytes = 1 << 20;
@@ -339,8 +344,12 @@ std::vector<SpecialFolderWalk> browserCacheWalks(const UserFolders& user) {
                     walks.add(join(cache, folder));
                 break;
             case Layout::Falkon:
-                // Its cache folder holds nothing but the browser's caches.
-                walks.add(cache);
+                for (const std::string& profile : LinkFreeFolder(profiles.real).subfolderNames()) {
+                    for (const char* folder : kFalkonCacheFolders)
+                        walks.add(join(join(cache, profile), folder));
+                    for (const char* folder : kFalkonProfileCacheFolders)
+                        walks.add(join(join(profiles, profile), folder));
+                }
                 break;
         }
     }

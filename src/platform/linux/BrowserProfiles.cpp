@@ -1,10 +1,9 @@
 // The browser table and the discovery of profiles: Firefox and its forks record their profiles
 // in profiles.ini, Chromium and the browsers built on it keep one folder per profile (each with
 // a Preferences file) in their user-data folder, GNOME Web has one profile, Falkon one folder
-// per profile (with its cache in a folder of the same name under the cache base folder). Only
-// folders that exist are returned. A sandboxed browser (Snap, Flatpak) can write its own folder in
-// the home, so below the user's base folders no link is followed: not to find a profile, nor to
-// read its list, nor to reach the folder a walk starts in.
+// per profile. Only folders that exist are returned. A sandboxed browser (Snap, Flatpak) can write
+// its own folder in the home, so below the user's base folders no link is followed: not to find a
+// profile, nor to read its list, nor to reach the folder a walk starts in.
 #include "platform/linux/BrowserProfiles.h"
 
 #include <optional>
@@ -297,6 +296,12 @@ std::vector<std::string> chromiumProfiles(const FolderPath& userData) {
     return profiles;
 }
 
+/// The profile folders of Falkon's profiles folder, by name: each subfolder (its cache folder
+/// under the cache base folder has the same name).
+std::vector<std::string> falkonProfiles(const FolderPath& profiles) {
+    return LinkFreeFolder(profiles.real).subfolderNames();
+}
+
 /// Collects walks, each folder once, keeping only folders reached without a link.
 class WalkList {
 public:
@@ -344,7 +349,7 @@ std::vector<SpecialFolderWalk> browserCacheWalks(const UserFolders& user) {
                     walks.add(join(cache, folder));
                 break;
             case Layout::Falkon:
-                for (const std::string& profile : LinkFreeFolder(profiles.real).subfolderNames()) {
+                for (const std::string& profile : falkonProfiles(profiles)) {
                     for (const char* folder : kFalkonCacheFolders)
                         walks.add(join(join(cache, profile), folder));
                     for (const char* folder : kFalkonProfileCacheFolders)
@@ -377,7 +382,7 @@ std::vector<SpecialFolderWalk> browserCookieWalks(const UserFolders& user) {
                 walks.add(profiles, kFirefoxCookieFiles);
                 break;
             case Layout::Falkon:
-                for (const std::string& profile : LinkFreeFolder(profiles.real).subfolderNames())
+                for (const std::string& profile : falkonProfiles(profiles))
                     walks.add(join(profiles, profile), kChromiumCookieFiles);
                 break;
         }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include "journal/Statement.h"
@@ -20,7 +21,12 @@ namespace korvane {
 
 namespace {
 
-// user_version 1. Names and paths are blobs: a file name may hold any byte but '/' and NUL.
+// The schema's steps, each taking the database from the version of its place in the list to
+// the next; user_version says how many have run. A step is applied once, in a transaction with
+// the new version, so a database is never left half way; what a later version changes is a new
+// step at the end, never an edit of one that has run.
+//
+// Version 1. Names and paths are blobs: a file name may hold any byte but '/' and NUL.
 // Sizes, devices and inodes are stored as their 64 bits in SQLite's signed integers. A folder
 // is stored once and named by its number: a clean's files share a few folders, and a row of
 // numbers is much cheaper to write than one that repeats two paths. The rows of a clean are
@@ -28,7 +34,7 @@ namespace {
 // row a look-up. A file's fate is a row of its own in `fates`, written after its disposal (a
 // file without one is open): appending rows costs far less than rewriting the file's, and a
 // settling adds only fates still missing.
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSchemaSteps[] = {R"sql(
 CREATE TABLE IF NOT EXISTS cleans(
     id INTEGER PRIMARY KEY,
     started_at INTEGER NOT NULL,
@@ -64,20 +70,8 @@ CREATE TABLE IF NOT EXISTS folders(
     path BLOB NOT NULL UNIQUE);
 CREATE INDEX IF NOT EXISTS files_of_clean ON files(clean);
 CREATE INDEX IF NOT EXISTS cleans_by_start ON cleans(started_at);
-PRAGMA user_version = 1;
-)sql";
-
-// The totals of a clean, counted from its files' fates.
-constexpr const char* kCountTotals = R"sql(
-UPDATE cleans SET
-    files = (SELECT count(*) FROM files f JOIN fates t ON t.file = f.id
-             WHERE f.clean = ?1 AND t.fate IN ('deleted', 'trash', 'moved')),
-    bytes = (SELECT coalesce(sum(t.size), 0) FROM files f JOIN fates t ON t.file = f.id
-             WHERE f.clean = ?1 AND t.fate IN ('deleted', 'trash', 'moved')),
-    stayed = (SELECT count(*) FROM files f JOIN fates t ON t.file = f.id
-              WHERE f.clean = ?1 AND t.fate = 'stayed')
-WHERE id = ?1
-)sql";
+)sql"};
+static_assert(std::size(kSchemaSteps) == kJournalSchemaVersion, "one schema step per version");
 
 constexpr const char* kCleanColumns =
     "SELECT id, started_at, coalesce(ended_at, 0), origin, mode, coalesce(move_folder, ''), "
@@ -116,6 +110,29 @@ constexpr std::pair<FileFate, const char*> kFates[] = {
     {FileFate::Open, "open"},   {FileFate::Deleted, "deleted"}, {FileFate::InTrash, "trash"},
     {FileFate::Moved, "moved"}, {FileFate::Stayed, "stayed"},   {FileFate::Gone, "gone"},
 };
+
+// The totals of a clean, counted from its files' fates: the fates isDisposedFate counts.
+std::string countTotalsSql() {
+    std::string disposed;
+    for (const auto& [fate, word] : kFates) {
+        if (isDisposedFate(fate)) {
+            disposed += std::string(disposed.empty() ? "" : ", ") + "'" + word + "'";
+        }
+    }
+    return R"sql(
+UPDATE cleans SET
+    files = (SELECT count(*) FROM files f JOIN fates t ON t.file = f.id
+             WHERE f.clean = ?1 AND t.fate IN ()sql" +
+           disposed + R"sql()),
+    bytes = (SELECT coalesce(sum(t.size), 0) FROM files f JOIN fates t ON t.file = f.id
+             WHERE f.clean = ?1 AND t.fate IN ()sql" +
+           disposed + R"sql()),
+    stayed = (SELECT count(*) FROM files f JOIN fates t ON t.file = f.id
+              WHERE f.clean = ?1 AND t.fate = ')sql" +
+           fileFateWord(FileFate::Stayed) + R"sql(')
+WHERE id = ?1
+)sql";
+}
 
 JournalClean readClean(Statement& row) {
     JournalClean clean;
@@ -183,13 +200,69 @@ std::string setJournalAside(const std::string& path) {
 
 namespace {
 
-// Opens and prepares the database: SQLITE_OK, or the error with `why` set.
-int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
-    db = nullptr;
-    int status = sqlite3_open_v2(
-        path.c_str(), &db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
-        nullptr);
+// The schema's version as the database states it.
+int schemaVersion(sqlite3* db, int& status) {
+    sqlite3_stmt* query = nullptr;
+    int version = 0;
+    status = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &query, nullptr);
+    if (status == SQLITE_OK) {
+        status = sqlite3_step(query);
+        if (status == SQLITE_ROW) {
+            version = sqlite3_column_int(query, 0);
+            status = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(query);
+    return version;
+}
+
+// Runs the schema's steps from the database's version on, each in a transaction with its new
+// version. The version is read again inside the transaction: another program opening the
+// journal at the same moment may have run the step meanwhile.
+int bringSchemaUpToDate(sqlite3* db) {
+    int status = SQLITE_OK;
+    while (status == SQLITE_OK) {
+        const int version = schemaVersion(db, status);
+        if (status != SQLITE_OK || version >= kJournalSchemaVersion) {
+            break;
+        }
+        status = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (status != SQLITE_OK) {
+            break;
+        }
+        if (schemaVersion(db, status) == version && status == SQLITE_OK) {
+            status = sqlite3_exec(db, kSchemaSteps[version], nullptr, nullptr, nullptr);
+            if (status == SQLITE_OK) {
+                const std::string stamp = "PRAGMA user_version = " + std::to_string(version + 1);
+                status = sqlite3_exec(db, stamp.c_str(), nullptr, nullptr, nullptr);
+            }
+        }
+        status =
+            status == SQLITE_OK ? sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) : status;
+        if (status != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    return status;
+}
+
+// What opening the database came to.
+struct DatabaseOpening {
+    sqlite3* db = nullptr;
+    int status = SQLITE_OK;
+    std::string why;       // SQLite's complaint when status is not SQLITE_OK
+    int newerVersion = 0;  // the version of a journal of a newer schema, left untouched
+};
+
+// Opens and prepares the database, made when missing if `make`.
+DatabaseOpening openDatabase(const std::string& path, bool make) {
+    DatabaseOpening opening;
+    sqlite3*& db = opening.db;
+    int& status = opening.status;
+    status = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | (make ? SQLITE_OPEN_CREATE : 0) |
+                                 SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (status == SQLITE_OK) {
         sqlite3_busy_timeout(db, 10'000);
         // The last connection to close would copy the whole log into the database, and a clean
@@ -197,6 +270,17 @@ int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
         // that finds it past 1000 pages, so it stays a few megabytes at most.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
+        // The version is read before anything is set: a journal of a newer schema is left
+        // exactly as it is, its log mode included.
+        const int version = schemaVersion(db, status);
+        if (status == SQLITE_OK && version > kJournalSchemaVersion) {
+            opening.newerVersion = version;
+            sqlite3_close_v2(db);
+            db = nullptr;
+            return opening;
+        }
+    }
+    if (status == SQLITE_OK) {
         // WAL with NORMAL synchronisation: a commit survives the program's death (not the
         // machine's), for a fraction of a full sync's cost.
         status = sqlite3_exec(db,
@@ -205,7 +289,7 @@ int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
                               nullptr, nullptr, nullptr);
     }
     if (status == SQLITE_OK) {
-        status = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        status = bringSchemaUpToDate(db);
     }
     if (status == SQLITE_OK) {
         // Reads a page of each table, so a file that is no database, or a damaged one, says so
@@ -214,11 +298,11 @@ int openDatabase(const std::string& path, sqlite3*& db, std::string& why) {
                               nullptr, nullptr);
     }
     if (status != SQLITE_OK) {
-        why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+        opening.why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status);
         sqlite3_close_v2(db);
         db = nullptr;
     }
-    return status;
+    return opening;
 }
 
 // The numbers of folders within one transaction, each made when missing; the last one is
@@ -299,11 +383,6 @@ private:
     std::string tail_;
 };
 
-bool isDamage(int status) {
-    const int primary = status & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 }  // namespace
 
 const char* cleanOriginWord(CleanOrigin origin) {
@@ -333,20 +412,16 @@ const char* fileFateWord(FileFate fate) {
     return "open";
 }
 
+bool isDisposedFate(FileFate fate) {
+    return fate == FileFate::Deleted || fate == FileFate::InTrash || fate == FileFate::Moved;
+}
+
 void CleanTotals::add(FileFate fate, std::uint64_t sizeBytes) {
-    switch (fate) {
-        case FileFate::Deleted:
-        case FileFate::InTrash:
-        case FileFate::Moved:
-            ++files;
-            bytes += sizeBytes;
-            break;
-        case FileFate::Stayed:
-            ++stayed;
-            break;
-        case FileFate::Open:
-        case FileFate::Gone:
-            break;
+    if (isDisposedFate(fate)) {
+        ++files;
+        bytes += sizeBytes;
+    } else if (fate == FileFate::Stayed) {
+        ++stayed;
     }
 }
 
@@ -395,33 +470,43 @@ std::string Journal::defaultPath() {
     return base + "/korvane/journal.sqlite";
 }
 
-std::unique_ptr<Journal> Journal::open(const std::string& path, std::vector<std::string>& notices) {
+JournalOpening Journal::open(const std::string& path, JournalCreation creation) {
+    JournalOpening opening;
+    const bool make = creation == JournalCreation::MakeWhenMissing;
     const std::string folder = folderOf(path);
-    if (const int error = makeFolders(folder, 0700); error != 0) {
-        notices.push_back("The journal's folder " + folder + " cannot be made: " +
-                          std::strerror(error) + "; this clean is not recorded.");
-        return nullptr;
+    if (!make) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 && errno == ENOENT) {
+            return opening;  // no journal yet, and none is made for asking
+        }
+    } else if (const int error = makeFolders(folder, 0700); error != 0) {
+        opening.failure =
+            "the journal's folder " + folder + " cannot be made: " + std::strerror(error);
+        return opening;
     }
     if (const std::string why = whyUntrusted(folder); !why.empty()) {
-        notices.push_back("The journal's folder " + folder + " cannot be used: " + why +
-                          "; this clean is not recorded.");
-        return nullptr;
+        opening.failure = "the journal's folder " + folder + " cannot be used: " + why;
+        return opening;
     }
-    sqlite3* db = nullptr;
-    std::string why;
-    int status = openDatabase(path, db, why);
-    if (isDamage(status)) {
-        const std::string aside = setJournalAside(path);
-        notices.push_back("The journal " + path + " was damaged (" + why +
-                          "); it is set aside as " + aside + " and a new one is begun.");
-        status = openDatabase(path, db, why);
+    DatabaseOpening database = openDatabase(path, make);
+    if (isDamage(database.status)) {
+        opening.setAside = "the journal " + path + " was damaged (" + database.why +
+                           "); it is set aside as " + setJournalAside(path);
+        if (!make) {
+            return opening;
+        }
+        database = openDatabase(path, make);
     }
-    if (status != SQLITE_OK) {
-        notices.push_back("The journal " + path + " cannot be opened: " + why +
-                          "; this clean is not recorded.");
-        return nullptr;
+    if (database.newerVersion != 0) {
+        opening.failure = "the journal " + path + " was written by a newer Korvane (schema " +
+                          std::to_string(database.newerVersion) + "; this one reads schema " +
+                          std::to_string(kJournalSchemaVersion) + ") and is left as it is";
+    } else if (database.status != SQLITE_OK) {
+        opening.failure = "the journal " + path + " cannot be opened: " + database.why;
+    } else {
+        opening.journal.reset(new Journal(database.db));
     }
-    return std::unique_ptr<Journal>(new Journal(db));
+    return opening;
 }
 
 Journal::Journal(sqlite3* db) : db_(db) {}
@@ -524,18 +609,6 @@ void Journal::forget(std::span<const std::int64_t> files) {
     transaction.commit();
 }
 
-void Journal::endClean(std::int64_t clean, std::int64_t endedAt) {
-    Transaction transaction(db_);
-    Statement totals(db_, kCountTotals);
-    totals.bind(1, clean);
-    totals.run();
-    Statement end(db_, "UPDATE cleans SET ended_at = ?2 WHERE id = ?1");
-    end.bind(1, clean);
-    end.bind(2, endedAt);
-    end.run();
-    transaction.commit();
-}
-
 void Journal::endClean(std::int64_t clean, std::int64_t endedAt, const CleanTotals& totals) {
     Statement end(db_,
                   "UPDATE cleans SET ended_at = ?2, files = ?3, bytes = ?4, stayed = ?5 "
@@ -604,7 +677,7 @@ void Journal::settle(std::span<const FileFateRecord> fates) {
     // which stands.
     writeFates(fates, true);
     Transaction transaction(db_);
-    Statement totals(db_, kCountTotals);
+    Statement totals(db_, countTotalsSql());
     Statement cleanOf(db_, "SELECT DISTINCT clean FROM files WHERE id = ?1");
     std::int64_t last = -1;
     for (const FileFateRecord& fate : fates) {

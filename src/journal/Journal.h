@@ -3,8 +3,10 @@
 // database so history, undo and the chart read what really happened. A file's row is written
 // before the file is disposed of and its fate after, each in a batch's transaction (WAL), so a
 // clean killed at any moment leaves a row for every file it touched; a fate left open is
-// settled at the next start by looking where the file is (JournalSettling). The journal never
-// stops a clean: whatever fails in it is told as a notice and the clean goes on without it.
+// settled later by looking where the file is (run/JournalUpkeep). The journal never stops a
+// clean: whatever fails in it is told and the clean goes on without it. The database carries
+// its schema's version: an older one is brought up to date in place, a newer one is left as it
+// is and refused.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +58,9 @@ struct CleanTotals {
     void add(FileFate fate, std::uint64_t sizeBytes);
 };
 
+/// Whether a file of this fate was disposed of, and so counts in a clean's files and bytes.
+bool isDisposedFate(FileFate fate);
+
 /// One clean as the journal lists it.
 struct JournalClean {
     std::int64_t id = 0;
@@ -91,7 +96,7 @@ struct JournalFile {
     std::string path() const { return folder + name; }
 };
 
-/// A file's fate once its disposal is over, for JournalWriter::recordFates.
+/// A file's fate once its disposal is over, for Journal::recordFates.
 struct FileFateRecord {
     std::int64_t file = 0;
     FileFate fate = FileFate::Open;
@@ -107,6 +112,33 @@ struct FileFateRecord {
 FileFateRecord fateOf(std::int64_t file, DeleteOption mode, const DisposalOutcome& outcome,
                       std::uint64_t sizeBytes);
 
+/// Whether Journal::open may make the journal when there is none.
+enum class JournalCreation {
+    MakeWhenMissing,  ///< a clean: the folder (0700) and the database are made when missing
+    ExistingOnly,     ///< history and undo: no journal is made for asking
+};
+
+class Journal;
+
+/// What opening the journal came to. The texts are clauses without an end, so that each caller
+/// says what follows for it ("this clean is not recorded", "no history can be shown").
+struct JournalOpening {
+    /// The open journal, or none.
+    std::unique_ptr<Journal> journal;
+    /// Why there is no journal; empty when it opened, or when there is none yet and none was
+    /// to be made.
+    std::string failure;
+    /// A damaged journal found on the way: what was wrong and where it was set aside. With
+    /// MakeWhenMissing a new journal was begun in its place.
+    std::string setAside;
+
+    /// Whether there is simply no journal yet (ExistingOnly).
+    bool missing() const { return journal == nullptr && failure.empty(); }
+};
+
+/// The version of the journal's schema this program writes and reads.
+inline constexpr int kJournalSchemaVersion = 1;
+
 /// The journal's database: open it, write cleans into it, read them back. One object is one
 /// connection, used from one thread at a time; several may be open at once (a clean in the
 /// window and one of korvane-cli), each waiting briefly for the other's transactions.
@@ -116,12 +148,13 @@ public:
     /// ~/.local/state/korvane/journal.sqlite.
     static std::string defaultPath();
 
-    /// Opens the journal at `path`, making it and its folder (0700) when missing. A damaged or
-    /// unreadable database is set aside as "journal.sqlite.damaged-SECONDS" and a new one
-    /// begun, with a notice saying so; nullptr, with a notice saying why, only when no journal
-    /// can be had at all.
-    static std::unique_ptr<Journal> open(const std::string& path,
-                                         std::vector<std::string>& notices);
+    /// Opens the journal at `path`; its folder must be the user's own and closed to others. A
+    /// journal of an older schema is brought up to date; one of a newer schema (written by a
+    /// newer program) is left untouched and refused, the failure naming both versions. A
+    /// damaged or unreadable database is set aside as "journal.sqlite.damaged-SECONDS" (and,
+    /// with MakeWhenMissing, a new one begun). The user's journal is opened only through
+    /// run/UserJournal, which settles and words what this tells.
+    static JournalOpening open(const std::string& path, JournalCreation creation);
 
     ~Journal();
     Journal(const Journal&) = delete;
@@ -138,9 +171,7 @@ public:
     void recordFates(std::span<const FileFateRecord> fates);
     /// Drops rows planned but never disposed of (the clean was stopped before them).
     void forget(std::span<const std::int64_t> files);
-    /// The clean is over: its end and totals, counted from its rows.
-    void endClean(std::int64_t clean, std::int64_t endedAt);
-    /// The same with the totals the clean counted as it went, sparing the count.
+    /// The clean is over: its end, and the totals it counted as it went.
     void endClean(std::int64_t clean, std::int64_t endedAt, const CleanTotals& totals);
 
     // Reading.

@@ -12,10 +12,14 @@
 
 namespace korvane {
 
-[[noreturn]] inline void throwJournalError(sqlite3* db, int status) {
+/// Whether SQLite's status says the database is damaged (not merely busy, full or locked).
+inline bool isDamage(int status) {
     const int primary = status & 0xff;
-    throw JournalError(std::string("the journal: ") + sqlite3_errmsg(db),
-                       primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+[[noreturn]] inline void throwJournalError(sqlite3* db, int status) {
+    throw JournalError(std::string("the journal: ") + sqlite3_errmsg(db), isDamage(status));
 }
 
 class Statement {

@@ -39,7 +39,7 @@
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileServices.h"
-#include "run/JournalUpkeep.h"
+#include "run/UserJournal.h"
 #include "settings/SettingsAccess.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
@@ -217,15 +217,14 @@ void MainWindowController::undoClean(std::int64_t journalId) {
 }
 
 void MainWindowController::showHistory() {
-    std::vector<std::string> notices;
-    const std::string path = Journal::defaultPath();
     // A running clean's files have no fate yet: settling them now would guess.
-    if (!runs_->busy())
-        settleJournal(path, *window_.platform().files, notices);
+    JournalReading reading = readJournal(Journal::defaultPath(), *window_.platform().files,
+                                         runs_->busy() ? OpenFates::LeaveOpen : OpenFates::Settle);
+    std::vector<std::string>& notices = reading.problems;
     std::vector<JournalClean> cleans;
-    if (const std::unique_ptr<Journal> journal = Journal::open(path, notices)) {
+    if (reading.journal) {
         try {
-            cleans = journal->cleans();
+            cleans = reading.journal->cleans();
         } catch (const JournalError& error) {
             notices.push_back(error.what());
         }

@@ -1,30 +1,9 @@
 #include "run/CleanRecorder.h"
 
-#include <algorithm>
 #include <ctime>
 #include <utility>
 
-#include "run/JournalUpkeep.h"
-
 namespace korvane {
-
-namespace {
-
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-
-std::int64_t now() {
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
-
-}  // namespace
-
-CleanRecording userRecording(const SettingsAccess& settings, CleanOrigin origin) {
-    CleanRecording recording;
-    recording.journalPath = Journal::defaultPath();
-    recording.origin = origin;
-    recording.keepDays = std::max(0, settings.read(keys::kJournalKeepDays));
-    return recording;
-}
 
 CleanRecorder::CleanRecorder(CleanRecording recording, DeleteOption mode, std::string moveFolder,
                              FileOperations& files)
@@ -37,22 +16,9 @@ void CleanRecorder::planned(std::span<const FoundFile> rows) {
     // The journal is opened with the first file, so a clean with nothing to do leaves no entry.
     if (!opened_) {
         opened_ = true;
-        if (recording_.journalPath.empty()) {
-            return;
-        }
-        journal_ = Journal::open(recording_.journalPath, notices_);
-        if (!recording()) {
-            return;
-        }
-        settleJournal(*journal_, files_, notices_);
-        try {
-            if (recording_.keepDays > 0) {
-                journal_->dropOlderThan(now() - recording_.keepDays * kSecondsPerDay);
-            }
-            clean_ = journal_->beginClean(now(), recording_.origin, mode_, moveFolder_);
-        } catch (const JournalError& error) {
-            stopRecording(error);
-        }
+        RecordedClean clean = beginRecordedClean(recording_, mode_, moveFolder_, files_, notices_);
+        journal_ = std::move(clean.journal);
+        clean_ = clean.id;
     }
     planned_.clear();
     fates_.clear();
@@ -95,7 +61,7 @@ void CleanRecorder::end() {
         return;
     }
     try {
-        journal_->endClean(clean_, now(), totals_);
+        journal_->endClean(clean_, static_cast<std::int64_t>(std::time(nullptr)), totals_);
     } catch (const JournalError& error) {
         stopRecording(error);
     }

@@ -1,8 +1,8 @@
 // A clean's entry in the journal of cleans: the rows of each batch of files are written before
 // the batch is disposed of and their fates after, each batch's rows in one transaction. A
 // journal that cannot be opened or written is told as a notice and the clean goes on
-// unrecorded: the journal never stops a clean. Before its first batch a clean settles what
-// killed cleans left open, so the next start of any front end that cleans does it.
+// unrecorded: the journal never stops a clean. The entry is begun with the first batch
+// (run/UserJournal), so a clean with nothing to do leaves none.
 #pragma once
 
 #include <cstddef>
@@ -14,20 +14,9 @@
 
 #include "journal/Journal.h"
 #include "platform/FileOperations.h"
-#include "settings/SettingsAccess.h"
+#include "run/UserJournal.h"
 
 namespace korvane {
-
-/// Where a clean is recorded and who asked for it. An empty path records nothing.
-struct CleanRecording {
-    std::string journalPath;
-    CleanOrigin origin = CleanOrigin::Cli;
-    /// Cleans older than this many days are dropped when a clean begins; 0 keeps them all.
-    int keepDays = 90;
-};
-
-/// A clean recorded in the user's journal, kept as long as [Journal] KeepDays says.
-CleanRecording userRecording(const SettingsAccess& settings, CleanOrigin origin);
 
 class CleanRecorder {
 public:
@@ -59,7 +48,7 @@ private:
     const std::string moveFolder_;
     FileOperations& files_;
     bool opened_ = false;
-    std::unique_ptr<Journal> journal_;
+    std::unique_ptr<Journal> journal_;  // none while the clean goes unrecorded
     std::int64_t clean_ = 0;
     std::vector<std::int64_t> planned_;
     std::vector<FileFateRecord> fates_;

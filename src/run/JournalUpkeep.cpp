@@ -1,9 +1,6 @@
 #include "run/JournalUpkeep.h"
 
-#include <sys/stat.h>
-
 #include <map>
-#include <memory>
 
 #include "journal/Journal.h"
 
@@ -38,19 +35,6 @@ FileFateRecord fateFromPlace(const JournalFile& file, DeleteOption mode, const F
 
 }  // namespace
 
-void settleJournal(const std::string& journalPath, FileOperations& files,
-                   std::vector<std::string>& notices) {
-    // The upkeep makes no journal where there is none.
-    struct stat status {};
-    if (lstat(journalPath.c_str(), &status) != 0) {
-        return;
-    }
-    const std::unique_ptr<Journal> journal = Journal::open(journalPath, notices);
-    if (journal != nullptr) {
-        settleJournal(*journal, files, notices);
-    }
-}
-
 void settleJournal(Journal& journal, FileOperations& files, std::vector<std::string>& notices) {
     try {
         const std::vector<JournalFile> open = journal.openFiles();
@@ -79,8 +63,8 @@ void settleJournal(Journal& journal, FileOperations& files, std::vector<std::str
         }
         journal.settle(fates);
     } catch (const JournalError& error) {
-        notices.push_back(std::string(error.what()) +
-                          "; the fates a stopped clean left open stay open.");
+        notices.push_back("The journal could not settle what a stopped clean left open (" +
+                          std::string(error.what()) + "); those files are not known yet.");
     }
 }
 

@@ -1,12 +1,11 @@
 #include "run/UndoJob.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <memory>
 
 #include "journal/Journal.h"
 #include "posix/TextEscape.h"
+#include "run/UserJournal.h"
 
 namespace korvane {
 namespace {
@@ -56,12 +55,11 @@ std::string UndoReport::summary() const {
 
 UndoReport undoClean(const std::string& journalPath, std::int64_t id, FileOperations& files) {
     UndoReport report;
-    // Undo makes no journal where there is none.
-    struct stat status {};
-    if (lstat(journalPath.c_str(), &status) != 0) {
-        return report;
-    }
-    std::unique_ptr<Journal> journal = Journal::open(journalPath, report.problems);
+    // A clean that was killed left its files' fates open: they are settled first, so that its
+    // files put away are found where it put them.
+    JournalReading reading = readJournal(journalPath, files, OpenFates::Settle);
+    report.problems = std::move(reading.problems);
+    const std::unique_ptr<Journal> journal = std::move(reading.journal);
     if (journal == nullptr) {
         return report;
     }

@@ -30,7 +30,8 @@ struct UndoReport {
     std::string summary() const;
 };
 
-/// Undoes the clean `id` of the journal at `journalPath`, or the newest clean when `id` is 0.
+/// Undoes the clean `id` of the journal at `journalPath`, or the newest clean when `id` is 0,
+/// after settling what killed cleans left open: the caller runs no clean meanwhile.
 UndoReport undoClean(const std::string& journalPath, std::int64_t id, FileOperations& files);
 
 }  // namespace korvane

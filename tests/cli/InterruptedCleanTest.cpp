@@ -25,6 +25,7 @@
 #include "support/FileText.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
+#include "support/TestJournal.h"
 
 namespace korvane {
 namespace {
@@ -147,9 +148,8 @@ protected:
     }
 
     std::unique_ptr<Journal> openJournal() {
-        std::vector<std::string> notices;
-        auto journal = Journal::open(home + "/.local/state/korvane/journal.sqlite", notices);
-        EXPECT_TRUE(notices.empty()) << notices.front();
+        auto journal = test::openJournal(home + "/.local/state/korvane/journal.sqlite");
+        EXPECT_NE(journal, nullptr);
         return journal;
     }
 

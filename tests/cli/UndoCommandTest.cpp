@@ -13,6 +13,7 @@
 #include "support/FileText.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
+#include "support/TestJournal.h"
 
 namespace korvane {
 namespace {
@@ -26,8 +27,7 @@ protected:
     }
 
     std::unique_ptr<Journal> openJournal() {
-        std::vector<std::string> notices;
-        return Journal::open(tree.path("home/state/korvane/journal.sqlite"), notices);
+        return test::openJournal(tree.path("home/state/korvane/journal.sqlite"));
     }
 
     test::TempTree tree;
@@ -43,7 +43,7 @@ TEST_F(UndoCommandTest, HistoryListsTheCleansNewestFirst) {
         const std::vector<std::int64_t> ids = journal->recordPlanned(first, std::span(&row, 1));
         const FileFateRecord fate{ids[0], FileFate::InTrash, 1234, {}, "/t", "x.tmp", 1, 2};
         journal->recordFates(std::span(&fate, 1));
-        journal->endClean(first, 1797160070);
+        journal->endClean(first, 1797160070, CleanTotals{1, 1234, 0});
         journal->markUndone(first, 1797160100);
         journal->beginClean(1797163666, CleanOrigin::Window, DeleteOption::MoveToFolder, "/m");
     }

@@ -17,6 +17,7 @@
 #include "support/FoundRow.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
+#include "support/TestJournal.h"
 
 namespace korvane {
 namespace {
@@ -31,9 +32,8 @@ protected:
         return {journalPath(), origin, 90};
     }
     std::unique_ptr<Journal> openJournal() {
-        std::vector<std::string> notices;
-        auto journal = Journal::open(journalPath(), notices);
-        EXPECT_TRUE(notices.empty()) << notices.front();
+        auto journal = test::openJournal(journalPath());
+        EXPECT_NE(journal, nullptr);
         return journal;
     }
     FoundFile row(const std::string& name) { return foundRow(scratch.path("found"), name); }

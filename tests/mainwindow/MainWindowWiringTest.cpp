@@ -49,15 +49,20 @@
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/UpDown.h"
 #include "mainwindow/WindowRuns.h"
+#include "platform/linux/LinuxFileOperations.h"
 #include "settings/SettingsAccess.h"
 #include "support/EventWait.h"
 #include "support/FakePlatform.h"
 #include "support/FileText.h"
+#include "support/FoundRow.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/RecordingFileServices.h"
 #include "support/SettingsExamples.h"
+#include "support/TestJournal.h"
 
 using namespace korvane;
+
+Q_DECLARE_METATYPE(korvane::DeleteOption)
 
 namespace {
 
@@ -70,8 +75,7 @@ void writeText(const QString& path, const QByteArray& text) {
 
 // The newest clean of the test's journal.
 std::optional<JournalClean> lastRecordedClean() {
-    std::vector<std::string> notices;
-    const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+    const std::unique_ptr<Journal> journal = test::openJournal(Journal::defaultPath());
     return journal ? journal->lastClean() : std::nullopt;
 }
 
@@ -89,7 +93,9 @@ std::int64_t recordClean(Journal& journal, std::int64_t startedAt, CleanOrigin o
             ? FileFateRecord{rows.at(0), FileFate::Deleted, bytes, {}, {}, {}, 0, 0}
             : FileFateRecord{rows.at(0), FileFate::InTrash, bytes, {}, "/trash/", file.name, 0, 0};
     journal.recordFates({&fate, 1});
-    journal.endClean(clean, startedAt + 1);
+    CleanTotals totals;
+    totals.add(fate.fate, bytes);
+    journal.endClean(clean, startedAt + 1, totals);
     return clean;
 }
 
@@ -140,6 +146,9 @@ private slots:
     void keepDialogEditsTheRulesAndSavesEachChange();
     void rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff();
     void undoLastCleanIsRefusedWhileACleanRuns();
+    void undoLastCleanPutsBackWhatAKilledCleanPutAway_data();
+    void undoLastCleanPutsBackWhatAKilledCleanPutAway();
+    void historyInAFreshHomeMakesNoJournal();
     void historyListsTheJournalsCleansAndChartsTheirSpace();
 
 private:
@@ -189,6 +198,7 @@ void MainWindowWiringTest::cleanup() {
     runs_.reset();
     desktop_ = RecordingDesktopServices();
     files_ = RecordingFileServices();
+    qunsetenv("XDG_DATA_HOME");
     QDir(base_.path()).removeRecursively();
     QDir().mkpath(base_.path());
 }
@@ -444,8 +454,7 @@ void MainWindowWiringTest::cleanSelectedTakesRowsOffAsItGoes() {
 void MainWindowWiringTest::cleanAllSendsEveryRowToTheTrash() {
     // A clean of 1970 stays in the journal only while [Journal] KeepDays=0 is heeded.
     {
-        std::vector<std::string> notices;
-        const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+        const std::unique_ptr<Journal> journal = test::openJournal(Journal::defaultPath());
         QVERIFY(journal != nullptr);
         recordClean(*journal, 1000, CleanOrigin::Cli, 1);
     }
@@ -468,8 +477,8 @@ void MainWindowWiringTest::cleanAllSendsEveryRowToTheTrash() {
     QVERIFY(QFile::exists(base_.filePath("Trash/b.tmp")));
     QVERIFY(QFile::exists(drivePath("c.txt")));
 
-    std::vector<std::string> notices;
-    const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+    const std::unique_ptr<Journal> journal = test::openJournal(Journal::defaultPath());
+    QVERIFY(journal != nullptr);
     const std::vector<JournalClean> cleans = journal->cleans();
     QCOMPARE(cleans.size(), std::size_t{2});
     QCOMPARE(cleans[0].origin, CleanOrigin::Window);
@@ -893,6 +902,57 @@ void MainWindowWiringTest::undoLastCleanIsRefusedWhileACleanRuns() {
     QVERIFY(window_->Button1()->isEnabled());
 }
 
+void MainWindowWiringTest::undoLastCleanPutsBackWhatAKilledCleanPutAway_data() {
+    QTest::addColumn<DeleteOption>("mode");
+    QTest::newRow("trash") << DeleteOption::Trash;
+    QTest::newRow("move") << DeleteOption::MoveToFolder;
+}
+
+void MainWindowWiringTest::undoLastCleanPutsBackWhatAKilledCleanPutAway() {
+    QFETCH(DeleteOption, mode);
+    // The real file operations, with the home trash in the test's folder: the killed clean's
+    // files are found where it put them by looking, as after a real kill.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(base_.filePath("data")));
+    fake_.platform.files = std::make_unique<LinuxFileOperations>();
+    fake_.files = nullptr;
+    const std::string moved = base_.filePath("moved").toStdString();
+    QStringList names = {"a.tmp", "b.tmp", "c.tmp"};
+    std::vector<FoundFile> rows;
+    for (const QString& name : names) {
+        writeText(drivePath(name), QByteArray(100, 'x'));
+        rows.push_back(test::foundRow(base_.filePath("c").toStdString(), name.toStdString()));
+    }
+    // A clean killed part way: its rows written, two files put away, no fate recorded, no end.
+    {
+        const std::unique_ptr<Journal> journal = test::openJournal(Journal::defaultPath());
+        QVERIFY(journal != nullptr);
+        const std::int64_t clean = journal->beginClean(1000, CleanOrigin::TimedWindow, mode, moved);
+        journal->recordPlanned(clean, rows);
+        const auto session = fake_.platform.files->startDisposal(mode, moved);
+        QVERIFY(session->dispose(rows[0]).rowLeaves());
+        QVERIFY(session->dispose(rows[1]).rowLeaves());
+    }
+    QVERIFY(!QFile::exists(drivePath("a.tmp")));
+    start("[Main]\nFirstRun=0\n");
+
+    // What the tray menu's "Undo Last Clean" calls.
+    controller_->undoLastClean();
+    waitForRuns(1);
+    for (const QString& name : names)
+        QVERIFY2(QFile::exists(drivePath(name)), qPrintable(name));
+    QVERIFY2(desktop_.errorTexts.isEmpty(), qPrintable(desktop_.errorTexts.join('\n')));
+    QVERIFY(window_->stat1()->panelText(2).contains("2 files put back"));
+}
+
+void MainWindowWiringTest::historyInAFreshHomeMakesNoJournal() {
+    start("[Main]\nFirstRun=0\n");
+    controller_->showHistory();
+    QVERIFY(controller_->history() != nullptr);
+    QCOMPARE(controller_->history()->lstCleans()->topLevelItemCount(), 0);
+    QVERIFY(!QFile::exists(QString::fromStdString(Journal::defaultPath())));
+    QVERIFY(desktop_.errorTexts.isEmpty());
+}
+
 void MainWindowWiringTest::historyListsTheJournalsCleansAndChartsTheirSpace() {
     start("[Main]\nFirstRun=0\n");
     // The window's clock says 14 June 1999: one clean that day, one the week before, and one
@@ -901,8 +961,7 @@ void MainWindowWiringTest::historyListsTheJournalsCleansAndChartsTheirSpace() {
         return QDateTime(QDate(1999, 6, day), QTime(hour, 0)).toSecsSinceEpoch();
     };
     {
-        std::vector<std::string> notices;
-        const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultPath(), notices);
+        const std::unique_ptr<Journal> journal = test::openJournal(Journal::defaultPath());
         QVERIFY(journal != nullptr);
         recordClean(*journal, localSeconds(9, 10), CleanOrigin::Cli, 3000);
         const std::int64_t undone = recordClean(*journal, localSeconds(13, 10),

@@ -19,6 +19,7 @@
 #include "support/FoundRow.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
+#include "support/TestJournal.h"
 
 namespace korvane {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(JournalUpkeepTest, SettlesEachOpenFateByWhereTheFileIs) {
     };
     test::writeFileText(tree.folder("moved") + "/numbered.tmp", "another clean's");
     std::vector<std::string> notices;
-    const std::unique_ptr<Journal> journal = Journal::open(path, notices);
+    const std::unique_ptr<Journal> journal = test::openJournal(path);
     ASSERT_NE(journal, nullptr);
     std::map<DeleteOption, std::int64_t> cleans;
     for (const DeleteOption mode :
@@ -86,7 +87,7 @@ TEST_F(JournalUpkeepTest, SettlesEachOpenFateByWhereTheFileIs) {
         }
     }
 
-    settleJournal(path, files, notices);
+    settleJournal(*journal, files, notices);
 
     EXPECT_TRUE(notices.empty()) << notices.front();
     EXPECT_TRUE(journal->openFiles().empty());
@@ -122,17 +123,6 @@ TEST_F(JournalUpkeepTest, SettlesEachOpenFateByWhereTheFileIs) {
     }
     EXPECT_EQ(test::readFileText(tree.path("a/numbered.tmp")), "numbered.tmp");
     EXPECT_EQ(test::readFileText(tree.path("moved/numbered.tmp")), "another clean's");
-}
-
-TEST_F(JournalUpkeepTest, NoJournalIsMadeAndADamagedOneIsANotice) {
-    std::vector<std::string> notices;
-    settleJournal(path, files, notices);
-    EXPECT_TRUE(notices.empty());
-    EXPECT_FALSE(test::entryExists(path));
-
-    test::writeFileText(path, "not a database, but long enough to be taken for one's header");
-    settleJournal(path, files, notices);
-    EXPECT_FALSE(notices.empty());
 }
 
 }  // namespace

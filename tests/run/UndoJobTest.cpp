@@ -22,6 +22,7 @@
 #include "support/OtherUser.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
+#include "support/TestJournal.h"
 
 namespace korvane {
 namespace {
@@ -49,8 +50,7 @@ protected:
     }
 
     JournalFile fileOf(std::int64_t id, const std::string& name) {
-        std::vector<std::string> notices;
-        const auto opened = Journal::open(journal, notices);
+        const auto opened = test::openJournal(journal);
         for (const JournalFile& file : opened->files(id)) {
             if (file.name == name) {
                 return file;
@@ -68,8 +68,7 @@ protected:
     }
 
     void expectWholeJournal() {
-        std::vector<std::string> notices;
-        const auto opened = Journal::open(journal, notices);
+        const auto opened = test::openJournal(journal);
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->integrityCheck(), "ok");
     }

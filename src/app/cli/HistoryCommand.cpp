@@ -1,17 +1,15 @@
 // korvane-cli history: the cleans of the journal, newest first, one line each: as text, or one
 // JSON object per line.
-#include <unistd.h>
-
 #include <ctime>
 #include <memory>
 #include <ostream>
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/JsonText.h"
-#include "app/cli/SettledJournal.h"
 #include "journal/Journal.h"
 #include "platform/Platform.h"
 #include "posix/TextEscape.h"
+#include "run/UserJournal.h"
 
 namespace korvane::cli {
 namespace {
@@ -55,22 +53,21 @@ std::string textLine(const JournalClean& clean) {
 
 int runHistory(const Context& context, bool json) {
     const Platform platform = createSystemPlatform();
-    const std::string path = settledJournal(context, *platform.files);
-    // No journal yet: no clean, and none is made for asking.
-    if (::access(path.c_str(), F_OK) != 0) {
-        return kExitOk;
-    }
-    std::vector<std::string> problems;
-    const std::unique_ptr<Journal> journal = Journal::open(path, problems);
-    for (const std::string& problem : problems) {
+    // Another program's clean may be running: settling guesses only fates still open, and a
+    // clean's own fate replaces a guess when it comes.
+    const JournalReading reading =
+        readJournal(Journal::defaultPath(), *platform.files, OpenFates::Settle);
+    for (const std::string& problem : reading.problems) {
         context.err << "korvane-cli: " << escapeText(problem) << "\n";
     }
-    if (journal == nullptr) {
-        return kExitFailed;
+    // No journal yet: no clean, and none is made for asking.
+    if (reading.journal == nullptr) {
+        return reading.problems.empty() ? kExitOk : kExitFailed;
     }
+    Journal& journal = *reading.journal;
     try {
         std::string out;
-        for (const JournalClean& clean : journal->cleans()) {
+        for (const JournalClean& clean : journal.cleans()) {
             out += json ? jsonLine(clean) : textLine(clean);
         }
         context.out << out;

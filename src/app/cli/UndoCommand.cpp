@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/cli/CliCommands.h"
-#include "app/cli/SettledJournal.h"
+#include "journal/Journal.h"
 #include "platform/Platform.h"
 #include "run/UndoJob.h"
 
@@ -13,8 +13,7 @@ namespace korvane::cli {
 
 int runUndo(const Context& context, std::int64_t clean) {
     const Platform platform = createSystemPlatform();
-    const std::string journal = settledJournal(context, *platform.files);
-    const UndoReport report = undoClean(journal, clean, *platform.files);
+    const UndoReport report = undoClean(Journal::defaultPath(), clean, *platform.files);
     for (const std::string& problem : report.problems) {
         context.err << problem << "\n";
     }

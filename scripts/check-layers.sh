@@ -41,4 +41,11 @@ while IFS= read -r file; do
         fi
     done < <(sed -n 's/^#include "\([a-z/]*\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
 done < <(git ls-files --cached --others --exclude-standard 'src/*.h' 'src/*.cpp')
+
+# The user's journal has one owner: run/UserJournal opens it for every front end and job.
+while IFS= read -r file; do
+    echo "check-layers: $file opens the journal; go through run/UserJournal" >&2
+    status=1
+done < <(git grep -l 'Journal::open(' -- 'src/*.cpp' 'src/*.h' ':!src/journal/' \
+    ':!src/run/UserJournal.cpp' || true)
 exit $status

@@ -92,6 +92,14 @@ void Application::start() {
     connect(window_, &MainWindow::exitRequested, this, &Application::exitProgram);
     connect(&wiring_->controller().settingsBinding(), &SettingsBinding::firstStarted, this,
             &Application::addToAutostart);
+    // "Undo Last Clean" is offered while there is a clean to undo: asked when the menu opens
+    // (korvane-cli may have cleaned meanwhile) and after each of the window's runs.
+    const auto offerUndo = [this] {
+        tray_->setUndoEnabled(wiring_->controller().canUndoLastClean());
+    };
+    connect(tray_, &TrayIcon::menuShowing, this, offerUndo);
+    connect(&wiring_->controller(), &MainWindowController::runFinished, this, offerUndo);
+    offerUndo();
 
     qApp->installEventFilter(this);
     runningApplication = this;

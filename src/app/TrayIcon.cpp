@@ -24,8 +24,10 @@ TrayIcon::TrayIcon(QObject* parent, Clock clock)
     open1_ = addItem(menu_.get(), QStringLiteral("Open1"), tr("&Open"),
                      [this] { emit openRequested(); });
     open1_->setEnabled(false);
-    addItem(menu_.get(), QStringLiteral("mnuUndoClean"), tr("&Undo Last Clean"),
-            [this] { emit undoLastCleanRequested(); });
+    undo_ = addItem(menu_.get(), QStringLiteral("mnuUndoClean"), tr("&Undo Last Clean"),
+                    [this] { emit undoLastCleanRequested(); });
+    undo_->setEnabled(false);
+    connect(menu_.get(), &QMenu::aboutToShow, this, &TrayIcon::menuShowing);
     addItem(menu_.get(), QStringLiteral("mnuHistory"), tr("H&istory..."),
             [this] { emit historyRequested(); });
     menu_->addSeparator()->setObjectName(QStringLiteral("N5"));
@@ -112,6 +114,11 @@ QAction* TrayIcon::addItem(QMenu* menu, const QString& name, const QString& capt
 
 void TrayIcon::menuOpened() {
     menuOpenedAt_ = clock_();
+    emit menuShowing();
+}
+
+void TrayIcon::setUndoEnabled(bool enabled) {
+    undo_->setEnabled(enabled);
 }
 
 bool TrayIcon::choiceCounts() const {

@@ -41,6 +41,8 @@ public:
     /// mnuClose, Help1, ...).
     QAction* item(const QString& name) const;
 
+    /// Whether "&Undo Last Clean" is offered: only while there is a clean to undo.
+    void setUndoEnabled(bool enabled);
     /// Enables "&Open"; it is disabled until the tray's creation is done.
     void setOpenEnabled(bool enabled);
     bool openEnabled() const;
@@ -65,6 +67,9 @@ signals:
     void openRequested();
     /// "&Undo Last Clean".
     void undoLastCleanRequested();
+    /// The menu is about to show, or a host has just opened it: the states of its items are
+    /// asked for now.
+    void menuShowing();
     /// "H&istory...".
     void historyRequested();
     /// A double click on the icon in an X11 tray, or an activation of the StatusNotifierItem
@@ -88,6 +93,7 @@ private:
     QSystemTrayIcon* icon_ = nullptr;
     StatusNotifierItem* item_ = nullptr;
     QAction* open1_ = nullptr;
+    QAction* undo_ = nullptr;
     bool x11Usable_ = true;
     TrayArea docked_ = TrayArea::None;
 };

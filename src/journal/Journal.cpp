@@ -707,20 +707,26 @@ void Journal::markUndone(std::int64_t clean, std::int64_t at) {
 }
 
 void Journal::dropOlderThan(std::int64_t startedBefore) {
+    dropCleans("started_at < ?1", startedBefore);
+}
+
+void Journal::dropClean(std::int64_t clean) {
+    dropCleans("id = ?1", clean);
+}
+
+void Journal::dropCleans(const char* which, std::int64_t value) {
+    const std::string cleans = std::string("SELECT id FROM cleans WHERE ") + which;
     Transaction transaction(db_);
-    Statement fates(db_,
-                    "DELETE FROM fates WHERE file IN (SELECT id FROM files WHERE clean IN "
-                    "(SELECT id FROM cleans WHERE started_at < ?1))");
-    fates.bind(1, startedBefore);
+    Statement fates(db_, "DELETE FROM fates WHERE file IN (SELECT id FROM files WHERE clean IN (" +
+                             cleans + "))");
+    fates.bind(1, value);
     fates.run();
-    Statement files(db_,
-                    "DELETE FROM files WHERE clean IN "
-                    "(SELECT id FROM cleans WHERE started_at < ?1)");
-    files.bind(1, startedBefore);
+    Statement files(db_, "DELETE FROM files WHERE clean IN (" + cleans + ")");
+    files.bind(1, value);
     files.run();
-    Statement cleans(db_, "DELETE FROM cleans WHERE started_at < ?1");
-    cleans.bind(1, startedBefore);
-    cleans.run();
+    Statement drop(db_, std::string("DELETE FROM cleans WHERE ") + which);
+    drop.bind(1, value);
+    drop.run();
     if (sqlite3_changes(db_) > 0) {
         // Folders no row names any more: a transaction that adds rows names their folders in
         // itself, so none of its folders can go meanwhile.

@@ -196,6 +196,8 @@ public:
     void markUndone(std::int64_t clean, std::int64_t at);
     /// Drops the cleans that started before `startedBefore` with their files.
     void dropOlderThan(std::int64_t startedBefore);
+    /// Drops one clean with its files.
+    void dropClean(std::int64_t clean);
 
     /// "ok" when SQLite finds the database whole, else its complaints.
     std::string integrityCheck();
@@ -203,6 +205,9 @@ public:
 private:
     explicit Journal(sqlite3* db);
     void writeFates(std::span<const FileFateRecord> fates, bool onlyOpen);
+    /// Drops the cleans `which` (a condition on `cleans` with ?1 bound to `value`) with their
+    /// files and the folders no row names any more.
+    void dropCleans(const char* which, std::int64_t value);
 
     sqlite3* db_;
 };

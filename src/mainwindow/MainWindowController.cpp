@@ -39,6 +39,7 @@
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileServices.h"
+#include "run/UndoJob.h"
 #include "run/UserJournal.h"
 #include "settings/SettingsAccess.h"
 #include "settings/SettingsKeys.h"
@@ -208,6 +209,10 @@ void MainWindowController::undoLastClean() {
     runs_->startUndo(0);
 }
 
+bool MainWindowController::canUndoLastClean() const {
+    return !runs_->busy() && hasCleanToUndo(Journal::defaultPath(), *window_.platform().files);
+}
+
 void MainWindowController::undoClean(std::int64_t journalId) {
     if (!runs_->startUndo(journalId)) {
         window_.desktop().showInformation(
@@ -253,7 +258,7 @@ void MainWindowController::updateFoundFilesMenu() {
     // Keeping takes rows off the list, which a clean going through it must not see.
     found.mnuKeepFile()->setEnabled(enable && !runs_->busy());
     found.mnuKeepFolder()->setEnabled(enable && !runs_->busy());
-    found.mnuUndoClean()->setEnabled(!runs_->busy());
+    found.mnuUndoClean()->setEnabled(canUndoLastClean());
 }
 
 int MainWindowController::firstSelectedFoundFile() const {

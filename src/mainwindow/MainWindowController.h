@@ -60,6 +60,9 @@ public:
     void cleanSelected();
     /// "Undo Last Clean": undoes the newest clean of the journal; refused while a run goes.
     void undoLastClean();
+    /// Whether "Undo Last Clean" is offered: no run goes and the journal's newest clean has
+    /// files to put back.
+    bool canUndoLastClean() const;
     /// The notice's "Undo": undoes that clean, or says why it cannot while a run goes.
     void undoClean(std::int64_t journalId);
     /// "History...": settles the journal when no clean is running, reads it and shows the

@@ -9,11 +9,6 @@
 
 namespace korvane {
 
-QString spaceText(std::uint64_t bytes) {
-    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 2,
-                                       QLocale::DataSizeTraditionalFormat);
-}
-
 ReclaimedChart::ReclaimedChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("chtReclaimed"));
     setMinimumSize(designPixels(this, 420), designPixels(this, 150));

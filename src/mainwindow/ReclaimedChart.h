@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mainwindow/ReclaimedPeriods.h"
+#include "mainwindow/SpaceText.h"
 
 namespace korvane {
 
@@ -32,8 +33,5 @@ private:
     std::vector<ReclaimedBucket> buckets_;
     ChartPeriod period_ = ChartPeriod::Week;
 };
-
-/// The space as the History dialog shows it, in units of 1024: "0 bytes", "4.00 kB", "1.50 MB".
-QString spaceText(std::uint64_t bytes);
 
 }  // namespace korvane

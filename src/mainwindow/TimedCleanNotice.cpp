@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <utility>
 
+#include "mainwindow/SpaceText.h"
+
 namespace korvane {
 namespace {
 
@@ -35,8 +37,7 @@ QString TimedCleanNotice::summaryText(std::uint64_t files) {
 }
 
 QString TimedCleanNotice::bodyText(std::uint64_t files, std::uint64_t kilobytes) {
-    const QString space = QLocale().formattedDataSize(static_cast<qint64>(kilobytes * 1024), 2,
-                                                      QLocale::DataSizeTraditionalFormat);
+    const QString space = spaceText(kilobytes * 1024);
     return files == 1 ? tr("The timed scan's clean freed %1.").arg(space)
                       : tr("The timed scan's clean of %1 files freed %2.").arg(files).arg(space);
 }

@@ -230,13 +230,17 @@ void WindowRuns::undoFinished(const UndoReport& report, const QString& error) {
     lastRunFailed_ = !error.isEmpty();
     window_.stat1()->setPanelText(
         kActivityPanel, lastRunFailed_ ? QString() : QString::fromStdString(report.summary()));
+    // The summary is often longer than the status panel shows: it is said whole in a box,
+    // which only an undo the user asked for opens.
     if (lastRunFailed_) {
         window_.desktop().showError(error);
     } else if (!report.problems.empty()) {
-        QStringList problems;
+        QStringList texts = {QString::fromStdString(report.summary())};
         for (const std::string& problem : report.problems)
-            problems << QString::fromStdString(problem);
-        window_.desktop().showError(problems.join(QLatin1Char('\n')));
+            texts << QString::fromStdString(problem);
+        window_.desktop().showError(texts.join(QLatin1Char('\n')));
+    } else {
+        window_.desktop().showInformation(QString::fromStdString(report.summary()));
     }
     endRun();
 }

@@ -61,6 +61,11 @@ void CleanRecorder::end() {
         return;
     }
     try {
+        // A clean that disposed of nothing has nothing to show in the history or to undo.
+        if (totals_.files == 0) {
+            journal_->dropClean(std::exchange(clean_, 0));
+            return;
+        }
         journal_->endClean(clean_, static_cast<std::int64_t>(std::time(nullptr)), totals_);
     } catch (const JournalError& error) {
         stopRecording(error);

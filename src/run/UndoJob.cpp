@@ -53,6 +53,21 @@ std::string UndoReport::summary() const {
     return text;
 }
 
+bool hasCleanToUndo(const std::string& journalPath, FileOperations& files) {
+    const JournalReading reading = readJournal(journalPath, files, OpenFates::LeaveOpen);
+    if (reading.journal == nullptr) {
+        return false;
+    }
+    try {
+        const std::optional<JournalClean> last = reading.journal->lastClean();
+        // A killed clean's totals are counted once its open fates are settled.
+        return last && last->undoneAt == 0 && last->mode != DeleteOption::Delete &&
+               (last->files > 0 || last->endedAt == 0);
+    } catch (const JournalError&) {
+        return false;
+    }
+}
+
 UndoReport undoClean(const std::string& journalPath, std::int64_t id, FileOperations& files) {
     UndoReport report;
     // A clean that was killed left its files' fates open: they are settled first, so that its

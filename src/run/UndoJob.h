@@ -26,9 +26,20 @@ struct UndoReport {
 
     /// Whether everything that could come back came back.
     bool complete() const { return clean != 0 && problems.empty(); }
+    /// Whether the clean is undone as far as it asked: everything that could come back came
+    /// back and, unless it was undone before, something did. An undo of a deletion brings
+    /// nothing back, which a script must see.
+    bool succeeded() const {
+        return complete() && (alreadyUndone || restored > 0 || notRecoverable == 0);
+    }
     /// One line for a status bar or a notification.
     std::string summary() const;
 };
+
+/// Whether the newest clean of the journal at `journalPath` has files to put back: it put files
+/// in the Trash or moved them (or was killed before its files were counted) and is not undone.
+/// Reads without settling or making a journal.
+bool hasCleanToUndo(const std::string& journalPath, FileOperations& files);
 
 /// Undoes the clean `id` of the journal at `journalPath`, or the newest clean when `id` is 0,
 /// after settling what killed cleans left open: the caller runs no clean meanwhile.

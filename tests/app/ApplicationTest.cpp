@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "app/Application.h"
@@ -23,6 +25,7 @@
 #include "app/HelpWindow.h"
 #include "app/TrayHost.h"
 #include "app/TrayIcon.h"
+#include "journal/Journal.h"
 #include "mainwindow/HistoryDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowController.h"
@@ -36,6 +39,7 @@
 #include "support/FileText.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TestJournal.h"
 
 using namespace korvane;
 
@@ -397,8 +401,20 @@ void ApplicationTest::trayItemsReachTheWindowAndTheWeb() {
     tray->item("mnuHistory")->trigger();
     QVERIFY(application->controller()->history() != nullptr);
     QVERIFY(application->controller()->history()->isVisible());
+    // With no clean in the journal there is nothing to undo; a clean to the Trash offers it
+    // when the menu next opens.
+    QAction* undo = tray->item("mnuUndoClean");
+    emit tray->PopupMenu1()->aboutToShow();
+    QVERIFY(!undo->isEnabled());
+    {
+        const std::unique_ptr<Journal> journal = test::openJournal(Journal::defaultPath());
+        QVERIFY(journal != nullptr);
+        journal->beginClean(1000, CleanOrigin::Cli, DeleteOption::Trash, {});
+    }
+    emit tray->PopupMenu1()->aboutToShow();
+    QVERIFY(undo->isEnabled());
     QSignalSpy runs(application->controller(), &MainWindowController::runFinished);
-    tray->item("mnuUndoClean")->trigger();
+    undo->trigger();
     QVERIFY(application->controller()->runs().busy());
     QVERIFY(test::waitForSignals(runs, 1, "the end of the undo"));
     QVERIFY(!application->window()->stat1()->panelText(2).isEmpty());

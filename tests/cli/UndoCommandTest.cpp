@@ -98,6 +98,14 @@ TEST_F(UndoCommandTest, UndoSaysWhatStaysAndExitsZeroOnlyWhenAllCameBack) {
     const test::ProgramResult missing = runCli({"undo", "2"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "korvane-cli: the journal holds no clean 2\n");
+
+    // A deletion brings nothing back, and a script must see it.
+    ASSERT_EQ(runCli({"config", "set", "Settings", "DeleteOption", "1"}).exitCode, 0);
+    ASSERT_EQ(runCli({"clean", "--pattern", "*.tmp", tree.path("files")}).exitCode, 0);
+    const test::ProgramResult deleted = runCli({"undo"});
+    EXPECT_EQ(deleted.exitCode, 1);
+    EXPECT_EQ(deleted.out,
+              "Clean 2: Undo: 0 files put back, 2 files were deleted and cannot come back\n");
     EXPECT_EQ(openJournal()->integrityCheck(), "ok");
 }
 

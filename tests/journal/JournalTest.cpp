@@ -108,18 +108,31 @@ TEST_F(JournalTest, EachModeRecordsEveryFileWithWhereItWent) {
 
 TEST_F(JournalTest, AFileThatStaysIsRecordedWithItsReasonAndNotCounted) {
     scratch.file("found/a.tmp", 10);
+    scratch.file("found/b.tmp", 10);
     FoundFile changed = foundRow(scratch.path("found"), "a.tmp");
     scratch.file("found/a.tmp", 20);  // rewritten since the scan: another size
-    const DisposalResult result =
-        cleanList({{0, changed}}, DeleteOption::Delete, {}, files, {}, {}, recording());
+    const DisposalResult result = cleanList({{0, changed}, {1, row("b.tmp")}}, DeleteOption::Delete,
+                                            {}, files, {}, {}, recording());
 
     auto journal = openJournal();
     const std::vector<JournalFile> rows = journal->files(result.journalId);
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fate, FileFate::Stayed);
     EXPECT_EQ(rows[0].reason, kChangedSinceScan);
-    EXPECT_EQ(journal->clean(result.journalId)->files, 0u);
+    EXPECT_EQ(journal->clean(result.journalId)->files, 1u);
     EXPECT_EQ(journal->clean(result.journalId)->stayed, 1u);
+}
+
+TEST_F(JournalTest, ACleanThatDisposedOfNothingLeavesNoEntry) {
+    scratch.file("found/a.tmp", 10);
+    FoundFile changed = foundRow(scratch.path("found"), "a.tmp");
+    scratch.file("found/a.tmp", 20);
+    const DisposalResult result =
+        cleanList({{0, changed}}, DeleteOption::Delete, {}, files, {}, {}, recording());
+
+    EXPECT_EQ(result.journalId, 0);
+    EXPECT_TRUE(openJournal()->cleans().empty());
+    EXPECT_EQ(openJournal()->integrityCheck(), "ok");
 }
 
 TEST_F(JournalTest, NamesAndFoldersOfAnyBytesComeBackAsTheyWere) {

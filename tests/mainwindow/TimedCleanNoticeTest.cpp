@@ -185,7 +185,7 @@ void TimedCleanNoticeTest::noticeSaysWhatWentAndUndoesItsClean() {
     QVERIFY(test::waitUntil([&] { return !server_->notices.isEmpty(); }, "the notice"));
     const NotificationServerStandIn::Notice& sent = server_->notices.front();
     QVERIFY2(sent.summary.contains("12"), qPrintable(sent.summary));
-    QVERIFY2(sent.body.contains("3.00 MB"), qPrintable(sent.body));
+    QVERIFY2(sent.body.contains("3.00 MiB"), qPrintable(sent.body));
     QCOMPARE(sent.actions, actions);
 
     // Another program's notification, and another action of ours, undo nothing.

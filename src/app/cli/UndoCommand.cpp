@@ -27,7 +27,7 @@ int runUndo(const Context& context, std::int64_t clean) {
         return kExitFailed;
     }
     context.out << "Clean " << report.clean << ": " << report.summary() << "\n";
-    return report.complete() ? kExitOk : kExitFailed;
+    return report.succeeded() ? kExitOk : kExitFailed;
 }
 
 }  // namespace korvane::cli

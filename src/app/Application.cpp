@@ -18,6 +18,7 @@
 #include "platform/Folders.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
+#include "settings/UserError.h"
 
 namespace korvane {
 namespace {
@@ -202,13 +203,16 @@ void Application::exitProgram() {
         return;
     }
     QCoreApplication::processEvents();
+    // A settings file that cannot be written is said once, and the program still ends: a
+    // program that stays because of it could only be ended by force.
     try {
         wiring_->controller().saveSettings();
     } catch (const std::exception& error) {
-        desktop_.showError(QString::fromUtf8(error.what()));
-        return;
+        desktop_.showError(QString::fromStdString(messageWithDetail(error)));
     }
-    finish();
+    if (!ended_) {
+        finish();
+    }
 }
 
 void Application::endSession(const QString& reason) {

@@ -95,7 +95,7 @@ void MainWindowController::guarded(const std::function<void()>& body) const {
     try {
         body();
     } catch (const std::exception& error) {
-        reportError(QString::fromStdString(error.what()));
+        reportError(QString::fromStdString(messageWithDetail(error)));
     }
 }
 
@@ -111,13 +111,15 @@ void MainWindowController::formCreate() {
             messages.append(QString::fromStdString(displayError));
         messages += settingsBinding_->load(access);
     } catch (const std::exception& error) {
-        messages.append(QString::fromStdString(error.what()));
+        messages.append(QString::fromStdString(messageWithDetail(error)));
     }
     connectHandlers();
     schedule_->connectHandlers();
     window_.Timer1()->start();
     // One box, once the controls hold what was loaded: a save while it is open (the session
     // ending) writes the loaded settings, never the design values over them.
+    // The first start and the load may meet the same unwritable file: it is said once.
+    messages.removeDuplicates();
     if (!messages.isEmpty())
         reportError(messages.join(QLatin1Char('\n')));
 }

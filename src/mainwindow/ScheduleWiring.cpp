@@ -42,7 +42,7 @@ bool ScheduleWiring::guarded(const std::function<void()>& body) const {
         body();
         return true;
     } catch (const std::exception& error) {
-        reportError(error.what());
+        reportError(messageWithDetail(error));
         return false;
     }
 }
@@ -60,7 +60,7 @@ std::string ScheduleWiring::startUpDisplay(SettingsAccess& settings) {
     } catch (const UserError& error) {
         // The ticks rest until the user changes the schedule.
         tick_.fail();
-        return error.what();
+        return messageWithDetail(error);
     }
     return {};
 }
@@ -179,7 +179,7 @@ void ScheduleWiring::runTimedScan() {
     } catch (const UserError& error) {
         parts_.timer.start();
         if (tick_.fail())
-            reportError(error.what());
+            reportError(messageWithDetail(error));
     }
 }
 
@@ -208,7 +208,7 @@ void ScheduleWiring::showNextAfterTimedScan() {
     } catch (const UserError& error) {
         // The old, due time stays shown: the ticks rest so it does not start scan after scan.
         if (tick_.fail())
-            reportError(error.what());
+            reportError(messageWithDetail(error));
     }
     parts_.timer.start();
 }

@@ -27,7 +27,7 @@ QString SettingsBinding::handleFirstStart() {
             emit firstStarted();
         }
     } catch (const UserError& error) {
-        return QString::fromStdString(error.what());
+        return QString::fromStdString(messageWithDetail(error));
     }
     return {};
 }

@@ -3,6 +3,8 @@
 // changed, and each change starts from the file as it is under the lock.
 #include "settings/SettingsAccess.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "settings/AtomicFile.h"
@@ -10,6 +12,11 @@
 #include "settings/WholeNumber.h"
 
 namespace korvane {
+namespace {
+
+constexpr const char* kUnreadable = "it cannot be read, and writing it anew would lose its keys";
+
+}  // namespace
 
 SettingsAccess::SettingsAccess(std::string filePath, std::string displayName)
     : filePath_(std::move(filePath)), displayName_(std::move(displayName)) {}
@@ -68,18 +75,18 @@ void SettingsAccess::writeText(std::string_view section, std::string_view key,
                                std::string_view value) {
     // A line break in a value would write a second line: a key or section of its own.
     if (!IniDocument::canWrite(section, key, value))
-        failWrite();
+        failWrite("a value may not hold a line break or start a section");
     if (batch_) {
         batchChanged_ = batch_->set(section, key, value) || batchChanged_;
         return;
     }
     const std::optional<SettingsLock> lock = lockForChange();
     if (!lock)
-        failWrite();
+        failWrite(lockFailure());
     const FileContents contents = readFileContents(filePath_);
     // Writing over a file that exists but cannot be read would lose every other key in it.
     if (contents.status == FileContents::Status::Unreadable)
-        failWrite();
+        failWrite(kUnreadable);
     IniDocument document = IniDocument::parse(contents.text);
     if (document.set(section, key, value))
         replaceFile(document, true);
@@ -118,6 +125,7 @@ void SettingsAccess::beginBatch() {
         return;
     // Without the lock the batch still collects its changes, and its commit fails.
     batchLock_ = lockForChange();
+    batchLockFailure_ = batchLock_ ? std::string() : lockFailure();
     FileContents contents = readFileContents(filePath_);
     batchUnreadable_ = contents.status == FileContents::Status::Unreadable;
     batchChanged_ = false;
@@ -133,8 +141,10 @@ void SettingsAccess::commitBatch() {
     const std::optional<SettingsLock> lock = std::exchange(batchLock_, std::nullopt);
     if (!batchChanged_)
         return;
-    if (batchUnreadable_ || !lock)
-        failWrite();
+    if (batchUnreadable_)
+        failWrite(kUnreadable);
+    if (!lock)
+        failWrite(batchLockFailure_);
     replaceFile(document, true);
 }
 
@@ -148,11 +158,15 @@ void SettingsAccess::replaceFile(const IniDocument& document, bool reportFailure
     // Under the lock no other replacement is under way: any temporary file is a killed one's.
     removeStaleTemporaries(filePath_);
     if (!replaceFileAtomically(filePath_, document.serialise()) && reportFailure)
-        failWrite();
+        failWrite(std::strerror(errno));
 }
 
-void SettingsAccess::failWrite() const {
-    throw UserError("Unable to write to " + displayName_);
+std::string SettingsAccess::lockFailure() {
+    return errno == EWOULDBLOCK ? "another program is changing it" : std::strerror(errno);
+}
+
+void SettingsAccess::failWrite(const std::string& reason) const {
+    throw UserError("Unable to write to " + displayName_, filePath_ + ": " + reason);
 }
 
 }  // namespace korvane

@@ -99,7 +99,10 @@ private:
     /// Creates the file's folder and takes the file's lock; nothing when either fails.
     std::optional<SettingsLock> lockForChange() const;
     void replaceFile(const IniDocument& document, bool reportFailure) const;
-    [[noreturn]] void failWrite() const;
+    /// Why the lock was not had, read from errno right after the attempt.
+    static std::string lockFailure();
+    /// Throws "Unable to write to <display name>" with the path and `reason` as its detail.
+    [[noreturn]] void failWrite(const std::string& reason) const;
 
     std::string filePath_;
     std::string displayName_;
@@ -107,6 +110,7 @@ private:
     bool batchChanged_ = false;     ///< whether the batch changed the text at all
     bool batchUnreadable_ = false;  ///< the file existed but could not be read: refuse to write
     std::optional<SettingsLock> batchLock_;  ///< held from beginBatch to commitBatch
+    std::string batchLockFailure_;           ///< why beginBatch did not get the lock
 
     struct Reading {
         FileStamp stamp;

@@ -124,6 +124,7 @@ private slots:
     void aTrayWithinTheWaitShowsNoWindow();
     void aFirstStartsWindowStaysWhenATrayAppears();
     void exitSavesAndEnds();
+    void exitWithAnUnwritableSettingsFileSaysWhyOnceAndEnds();
     void terminationSignalsSaveAndEnd_data();
     void terminationSignalsSaveAndEnd();
     void terminationWhileAStartUpMessageIsOpenSavesAndEnds();
@@ -301,6 +302,25 @@ void ApplicationTest::exitSavesAndEnds() {
     QVERIFY(!application->tray()->TrayIcon1()->isVisible());
     application->tray()->item("mnuClose")->trigger();
     QCOMPARE(saved.count(), 1);  // ended once
+}
+
+void ApplicationTest::exitWithAnUnwritableSettingsFileSaysWhyOnceAndEnds() {
+    test::writeFileText(settingsFile(), "[Main]\nFirstRun=0\n");
+    auto application = startApplication();
+    QVERIFY(desktop_.errorTexts.isEmpty());
+    // A folder where the settings file should be: nothing can replace it.
+    QFile::remove(QString::fromStdString(settingsFile()));
+    QDir().mkpath(QString::fromStdString(settingsFile()));
+
+    application->tray()->item("mnuClose")->trigger();
+
+    QCOMPARE(desktop_.errorTexts.size(), 1);
+    const QStringList lines = desktop_.errorTexts.front().split('\n');
+    QCOMPARE(lines.front(), QString("Unable to write to KRVANE.INI."));
+    QVERIFY2(lines.size() == 2 && lines[1].startsWith(QString::fromStdString(settingsFile())),
+             qPrintable(desktop_.errorTexts.front()));
+    QVERIFY(!application->tray()->TrayIcon1()->isVisible());
+    QVERIFY(application->window()->isHidden());
 }
 
 void ApplicationTest::terminationSignalsSaveAndEnd_data() {

@@ -701,7 +701,11 @@ void MainWindowWiringTest::refusedSaveIsShownInTheErrorBox() {
     QFile::remove(settingsPath());
     QDir().mkpath(settingsPath());
     window_->btnExit()->click();
-    QCOMPARE(desktop_.errorTexts, QStringList{"Unable to write to KRVANE.INI."});
+    QCOMPARE(desktop_.errorTexts.size(), 1);
+    // The message, then where and why.
+    QVERIFY2(desktop_.errorTexts.front().startsWith("Unable to write to KRVANE.INI.\n" +
+                                                    settingsPath() + ": "),
+             qPrintable(desktop_.errorTexts.front()));
     // The handler stopped before hiding; the program goes on.
     QVERIFY(window_->isVisible());
     window_->scanForPage()->cmdAdd()->click();
@@ -854,7 +858,9 @@ void MainWindowWiringTest::aBoxOverAPressedControlEndsThePress() {
         picker.style()->subControlRect(QStyle::CC_SpinBox, &arrows, QStyle::SC_SpinBoxUp, &picker);
     const QTime before = picker.time();
     QTest::mousePress(&picker, Qt::LeftButton, {}, up.center());
-    QCOMPARE(desktop_.errorTexts, QStringList{"Unable to write to KRVANE.INI."});
+    QCOMPARE(desktop_.errorTexts.size(), 1);
+    QVERIFY2(desktop_.errorTexts.front().startsWith("Unable to write to KRVANE.INI.\n"),
+             qPrintable(desktop_.errorTexts.front()));
     openBox();
     const QTime stepped = picker.time();
     QVERIFY(stepped != before);
@@ -871,6 +877,8 @@ void MainWindowWiringTest::aBoxOverAPressedControlEndsThePress() {
 
 void MainWindowWiringTest::undoLastCleanIsRefusedWhileACleanRuns() {
     scanTwoTmpFiles();
+    // A clean to the Trash, which an undo can take back.
+    window_->optionsPage()->optRecBin()->setChecked(true);
     FoundFilesPage& page = *window_->mainPage();
     QAction* undo = page.mnuUndoClean();
     const auto openRowMenu = [&] {

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QTimer>
+#include <utility>
 
 #include "mainwindow/MouseUpSignal.h"
 #include "mainwindow/SchedulePage.h"
@@ -23,6 +24,7 @@ namespace korvane {
 namespace {
 
 constexpr int kNextScanPanel = 1;
+constexpr int kActivityPanel = 2;
 
 }  // namespace
 
@@ -169,13 +171,10 @@ void ScheduleWiring::runTimedScan() {
     parts_.timer.stop();
     try {
         SettingsAccess settings = parts_.settings.access();
-        startTimedRun(settings, parts_.regional, parts_.clock, *this, [this](bool succeeded) {
-            if (succeeded) {
-                showNextAfterTimedScan();
-            } else {
-                endFailedTick();
-            }
-        });
+        // A step that failed has said so in the status bar. LastScan was written before the
+        // scan, so the schedule goes on from it as after any timed run, as the tick's does.
+        startTimedRun(settings, parts_.regional, parts_.clock, *this,
+                      [this](bool) { showNextAfterTimedScan(); });
     } catch (const UserError& error) {
         parts_.timer.start();
         if (tick_.fail())
@@ -183,22 +182,21 @@ void ScheduleWiring::runTimedScan() {
     }
 }
 
-void ScheduleWiring::scan(Ended ended) {
-    runs_.startTimedScan([this, ended] { ended(!runs_.lastRunFailed()); });
+void ScheduleWiring::scan(ScanEnded ended) {
+    runs_.startTimedScan(std::move(ended));
 }
 
-bool ScheduleWiring::cleansAfterScan() const {
+void ScheduleWiring::reportFailedScan(const std::string& why) {
+    parts_.status.setPanelText(kActivityPanel,
+                               tr("Timed scan failed: %1").arg(QString::fromStdString(why)));
+}
+
+bool ScheduleWiring::automaticClean() const {
     return parts_.page.chkClean()->isChecked();
 }
 
 void ScheduleWiring::cleanAll(Ended ended) {
-    runs_.startTimedClean([this, ended] { ended(!runs_.lastRunFailed()); });
-}
-
-void ScheduleWiring::endFailedTick() {
-    // Already reported; the ticks rest until the user changes the schedule.
-    tick_.fail();
-    parts_.timer.start();
+    runs_.startTimedClean(std::move(ended));
 }
 
 void ScheduleWiring::showNextAfterTimedScan() {

@@ -1,8 +1,9 @@
 // The schedule controls and the schedule timer: status panel 1 as the only store of the next
 // scan time, the handlers that save and recompute it, and the tick that starts the timed run
 // (TimedRun: LastScan, the timed scan, the automatic clean) and shows the next time after it,
-// with the timer off while it runs. It works on the parts it is given and asks the window's
-// runs only through ScheduledRuns.
+// with the timer off while it runs. A timed run says what it has to in the status bar: no box
+// waits for someone to close it while the schedule stands still. It works on the parts it is given
+// and asks the window's runs only through ScheduledRuns.
 #pragma once
 
 #include <QObject>
@@ -31,13 +32,15 @@ public:
 
     /// Whether a scan or a clean is running.
     virtual bool busy() const = 0;
-    /// Starts a timed scan; `then` runs once its rows are all listed. False while a run goes.
-    virtual bool startTimedScan(std::function<void()> then) = 0;
-    /// Starts the automatic clean of every row, recorded as a timed clean; `then` runs once the
-    /// list shows the result. False while a run goes.
-    virtual bool startTimedClean(std::function<void()> then) = 0;
-    /// Whether the last scan or clean failed (its error has been reported).
-    virtual bool lastRunFailed() const = 0;
+    /// Starts a timed scan; `then` is told how it ended once its rows are all listed. What it
+    /// has to say goes to the status bar, not to a box that would hold the schedule up until
+    /// someone closed it; its failure is the timed run's to tell. False while a run goes.
+    virtual bool startTimedScan(std::function<void(const TimedScanEnd&)> then) = 0;
+    /// Starts the automatic clean of every row, recorded as a timed clean; `then` is told
+    /// whether it succeeded once the list shows the result. What it has to say (an error, the
+    /// leftovers of an interrupted clean it removed) goes to the status bar. False while a run
+    /// goes.
+    virtual bool startTimedClean(std::function<void(bool succeeded)> then) = 0;
 };
 
 /// The parts of the window and the program the schedule works on; all must outlive it.
@@ -78,11 +81,11 @@ public:
 
 private:
     void runTimedScan();
-    void scan(Ended ended) override;
-    bool cleansAfterScan() const override;
+    void scan(ScanEnded ended) override;
+    void reportFailedScan(const std::string& why) override;
+    bool automaticClean() const override;
     void cleanAll(Ended ended) override;
     void showNextAfterTimedScan();
-    void endFailedTick();
     void setNextScanText(const std::string& text);
     std::string nextScanText();
     void reportError(const std::string& text) const;

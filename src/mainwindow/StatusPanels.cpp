@@ -59,6 +59,8 @@ QString StatusPanels::panelText(int index) const {
 void StatusPanels::setPanelText(int index, const QString& text) {
     if (QLabel* label = panel(index)) {
         label->setText(text);
+        // A timed run's message may be longer than its panel: the whole of it on hovering.
+        label->setToolTip(text);
     }
 }
 

@@ -18,7 +18,7 @@ public:
 
     /// The text of a panel, 0 to 2; empty for any other index.
     QString panelText(int index) const;
-    /// Sets the text of a panel, 0 to 2; any other index is ignored.
+    /// Sets the text of a panel, 0 to 2, and its tooltip; any other index is ignored.
     void setPanelText(int index, const QString& text);
     QLabel* panel(int index) const;
     /// Puts the panels' texts back to the design: the hint in panel 0, the others empty.

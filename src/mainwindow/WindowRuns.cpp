@@ -105,19 +105,28 @@ bool WindowRuns::startScan(bool timed, std::function<void()> then) {
     choices.keep.present = instantOf(clock_.now());
     window_.mainPage()->foundFiles()->clear();
     afterRun_ = std::move(then);
+    scanTimed_ = timed;
     setBusy(true);
     scanWorker_->start(std::move(choices));
     return true;
 }
 
-bool WindowRuns::startTimedScan(std::function<void()> then) {
-    return startScan(true, std::move(then));
+bool WindowRuns::startTimedScan(std::function<void(const TimedScanEnd&)> then) {
+    return startScan(true, [this, then = std::move(then)] { then(timedScanEnd_); });
 }
 
 void WindowRuns::scanFinished(const ScanOutcome& outcome, const QString& error) {
     setBusy(false);
     lastRunFailed_ = !error.isEmpty();
-    if (lastRunFailed_) {
+    if (scanTimed_) {
+        // A timed run goes on by itself, so nothing it says may wait for a box to be closed:
+        // the total and what the scan passed over go to the status bar, and a failure is the
+        // timed run's to tell.
+        timedScanEnd_ = {outcome, error.toStdString()};
+        if (!lastRunFailed_)
+            showActivity(QString::fromStdString(totalFilesText(outcome.totalKilobytes)),
+                         outcome.warnings);
+    } else if (lastRunFailed_) {
         window_.desktop().showError(error);
     } else {
         window_.stat1()->setPanelText(
@@ -134,14 +143,22 @@ void WindowRuns::scanFinished(const ScanOutcome& outcome, const QString& error) 
     endRun();
 }
 
+void WindowRuns::showActivity(const QString& result, const std::vector<std::string>& messages) {
+    QStringList parts{result};
+    for (const std::string& message : messages)
+        parts << QString::fromStdString(message);
+    window_.stat1()->setPanelText(kActivityPanel, parts.join(QStringLiteral(" - ")));
+}
+
 bool WindowRuns::startCleanAll() {
     return startClean(cleanAllItems(window_.mainPage()->foundFiles()->files()), CleanOrigin::Window,
                       {});
 }
 
-bool WindowRuns::startTimedClean(std::function<void()> then) {
+bool WindowRuns::startTimedClean(std::function<void(bool succeeded)> then) {
     return startClean(cleanAllItems(window_.mainPage()->foundFiles()->files()),
-                      CleanOrigin::TimedWindow, std::move(then));
+                      CleanOrigin::TimedWindow,
+                      [this, then = std::move(then)] { then(!lastRunFailed_); });
 }
 
 bool WindowRuns::startCleanSelected() {
@@ -197,11 +214,26 @@ void WindowRuns::cleanFinished(const DisposalResult& result, const QString& erro
         const std::size_t row = positionAfterRemovals(failure.row, result.removedRows);
         model.setFailureReason(static_cast<int>(row), QString::fromStdString(failure.reason));
     }
-    window_.stat1()->setPanelText(kActivityPanel, QString::fromStdString(result.statusText()));
     setBusy(false);
     if (std::exchange(resumeTimerAfterClean_, false))
         window_.Timer1()->start();
     lastRunFailed_ = !error.isEmpty();
+    const QString cleaned = QString::fromStdString(result.statusText());
+    if (cleanOrigin_ == CleanOrigin::TimedWindow) {
+        // As after a timed scan: a box would hold the schedule up until someone closed it.
+        if (lastRunFailed_) {
+            window_.stat1()->setPanelText(kActivityPanel, tr("Timed clean failed: %1").arg(error));
+        } else {
+            // The scan's warnings stay in view beside the clean's own notices.
+            std::vector<std::string> messages = timedScanEnd_.outcome.warnings;
+            messages.insert(messages.end(), result.notices.begin(), result.notices.end());
+            showActivity(cleaned, messages);
+            emit timedCleanFinished(result);
+        }
+        endRun();
+        return;
+    }
+    window_.stat1()->setPanelText(kActivityPanel, cleaned);
     if (lastRunFailed_)
         window_.desktop().showError(error);
     if (!result.notices.empty()) {
@@ -210,8 +242,6 @@ void WindowRuns::cleanFinished(const DisposalResult& result, const QString& erro
             notices << QString::fromStdString(notice);
         window_.desktop().showInformation(notices.join('\n'));
     }
-    if (cleanOrigin_ == CleanOrigin::TimedWindow && !lastRunFailed_)
-        emit timedCleanFinished(result);
     endRun();
 }
 

@@ -36,8 +36,8 @@ public:
     ~WindowRuns() override;
 
     /// Starts a scan (the timer goes off first); `then` runs on the UI thread once the rows are
-    /// all listed, also after a failed run (see lastRunFailed). Returns false, doing nothing,
-    /// while a run is in progress.
+    /// all listed, also after a failed run. A timed scan's warnings go to the status bar, not to
+    /// a box. Returns false, doing nothing, while a run is in progress.
     bool startScan(bool timed, std::function<void()> then = {});
     /// "Clean All" by hand: every row of the found-files list.
     bool startCleanAll();
@@ -48,11 +48,10 @@ public:
     /// while a run is in progress.
     bool startUndo(std::int64_t journalId);
 
-    bool startTimedScan(std::function<void()> then) override;
+    bool startTimedScan(std::function<void(const TimedScanEnd&)> then) override;
     /// The automatic clean of a timed run: every row, recorded as a timed clean.
-    bool startTimedClean(std::function<void()> then) override;
+    bool startTimedClean(std::function<void(bool succeeded)> then) override;
     bool busy() const override;
-    bool lastRunFailed() const override { return lastRunFailed_; }
 
     /// For the program's end: asks a running scan to stop without waiting for it, and stops a
     /// running clean after its current file.
@@ -76,6 +75,7 @@ private:
     void cleanFinished(const DisposalResult& result, const QString& error);
     void undoFinished(const UndoReport& report, const QString& error);
     void endRun();
+    void showActivity(const QString& result, const std::vector<std::string>& messages);
 
     MainWindow& window_;
     const SettingsBinding& settings_;
@@ -88,6 +88,8 @@ private:
     bool resumeTimerAfterClean_ = false;
     std::size_t cleanRowsRemoved_ = 0;  ///< rows the running clean has taken off the list
     bool lastRunFailed_ = false;
+    bool scanTimed_ = false;     ///< the running or last scan is a timed run's
+    TimedScanEnd timedScanEnd_;  ///< how the last timed scan ended
 };
 
 }  // namespace korvane

@@ -1,14 +1,15 @@
 // The clean job: the one place a found file is disposed of, counted and told, whichever front
-// end asks. The window hands it a list (cleanList); korvane-cli clean and the timed run feed it
-// the rows of a scan in list order while the scan goes on (add), and it disposes of them in that
-// order with one session. Deletion disposes of a folder's rows once rows of another folder come
-// (the walk has read that folder whole by then, so no entry goes from a folder being read), and
-// memory does not grow with the rows. A move or the Trash puts files where the walk may still
-// look (a folder for moved files inside the tree, a trash below a walked folder), and the walk
-// would find them again: their rows are kept compactly and disposed of at the end. The walk
-// need not read the rows' sizes (ScanSink::wantsSizes): the disposal reads each when it checks
-// the file's identity. Every batch of files is recorded in the journal of cleans before it is
-// disposed of, and what became of each file after (CleanRecorder).
+// end asks. The window hands it a list (cleanList) and korvane-cli tick the rows of a timed scan
+// that has ended (dispose); korvane-cli clean feeds it the rows of a scan in list order while
+// the scan goes on (add), and it disposes of them in that order with one session. Deletion
+// disposes of a folder's rows once rows of another folder come (the walk has read that folder
+// whole by then, so no entry goes from a folder being read), and memory does not grow with the
+// rows. A move or the Trash puts files where the walk may still look (a folder for moved files
+// inside the tree, a trash below a walked folder), and the walk would find them again: their
+// rows are kept compactly and disposed of at the end. The walk need not read the rows' sizes
+// (ScanSink::wantsSizes): the disposal reads each when it checks the file's identity. Every
+// batch of files is recorded in the journal of cleans before it is disposed of, and what became
+// of each file after (CleanRecorder).
 #pragma once
 
 #include <cstdint>

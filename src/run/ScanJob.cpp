@@ -55,7 +55,7 @@ struct StartingFolder {
 /// itself a link is named by its real location, so a clean later reaches the rows' files from a
 /// folder that is no link. Another user's link adds a warning and opens nothing.
 StartingFolder startingFolder(const std::string& folder, const std::string& reachedWithoutLinks,
-                              std::vector<std::string>& warnings) {
+                              ScanOutcome& outcome) {
     int error = 0;
     if (!reachedWithoutLinks.empty()) {
         return {folder, openFolderWithoutLinks(reachedWithoutLinks, error)};
@@ -65,7 +65,8 @@ StartingFolder startingFolder(const std::string& folder, const std::string& reac
     std::string resolved = resolveTrustedPath(trimmed, error, &why);
     if (resolved.empty()) {
         if (error == EPERM) {
-            warnings.push_back("cannot use folder " + trimmed + ": " + why);
+            outcome.refusals.push_back("cannot use folder " + trimmed + ": " + why);
+            outcome.warnings.push_back(outcome.refusals.back());
         }
         return {};
     }
@@ -134,7 +135,7 @@ public:
             walkOptions.keepChangedAfter = keep_.changedAfter;
         }
         walkOptions.kept = &outcome_.kept;
-        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
+        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_);
         const bool complete = findFilesForPatterns(std::move(start.name), std::move(start.folder),
                                                    patterns, *this, walkOptions);
         flush();
@@ -165,7 +166,7 @@ public:
     /// apply as in walk(). Returns false when a stop request came.
     bool listExact(const std::string& folder, const std::vector<std::string>& names,
                    const std::string& reachedWithoutLinks = {}) {
-        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
+        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_);
         if (!start.folder.valid()) {
             return !stopRequested();
         }
@@ -415,7 +416,9 @@ ScanOutcome ScanFolders(const std::vector<std::string>& folders,
                collector.walk(folders[index], compiled, "Scanning: " + compiled.front().text());
     }
     sink.status(totalFilesText(collector.outcome().totalKilobytes));
-    return collector.outcome();
+    ScanOutcome outcome = collector.outcome();
+    outcome.complete = goOn;
+    return outcome;
 }
 
 int DriveNumberFromLetter(std::string_view text) {
@@ -456,11 +459,13 @@ ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Fo
     const RunKeepRules keepRules(choices.keep);
     RowCollector collector(sink, choices.iconOption, keepRules, std::move(stop));
     const Selection selection(choices, volumes);
-    if (walkDrives(choices, tickedPatterns(choices, collector), selection, volumes, collector)) {
+    const bool complete =
+        walkDrives(choices, tickedPatterns(choices, collector), selection, volumes, collector) &&
         walkSpecialFolders(choices, selection, volumes, folders, keepRules, collector);
-    }
     sink.status(totalFilesText(collector.outcome().totalKilobytes));
-    return collector.outcome();
+    ScanOutcome outcome = collector.outcome();
+    outcome.complete = complete;
+    return outcome;
 }
 
 }  // namespace korvane

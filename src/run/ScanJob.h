@@ -95,6 +95,11 @@ struct ScanOutcome {
     std::vector<std::string> warnings;
     /// What the keep rules left: matched files not listed, and kept folders not walked.
     KeptCount kept;
+    /// The folders the run was to walk and refused, each a sentence (also among the warnings):
+    /// a run with any did not search all it was asked to.
+    std::vector<std::string> refusals;
+    /// False when a stop request ended the run before its last folder.
+    bool complete = true;
 };
 
 /// Runs a scan: rows go to the sink as they are found, the status texts as each step begins,

@@ -1,6 +1,7 @@
 // korvane-cli tick, run as a program: a due monthly schedule runs the timed scan and its clean
 // once, and does nothing while the window program holds the schedule or another tick runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/linux/ScheduleClaim.h"
 #include "settings/SettingsAccess.h"
+#include "support/OtherUser.h"
 #include "support/PinnedClock.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
@@ -79,6 +81,35 @@ TEST_F(TickCommandTest, ADueScheduleScansAndCleansOnce) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.err, "");
     EXPECT_TRUE(test::entryExists(tree.path("junk/b.tmp")));
+}
+
+// A timed scan that could not search all it was asked to (here a folder behind another user's
+// link, walked after the temporary folder's file was found) is reported, and nothing it found is
+// cleaned: the clean waits for the scan's end rather than deleting behind the walk.
+TEST_F(TickCommandTest, AScanThatFailedIsReportedAndNothingIsCleaned) {
+    KORVANE_REQUIRE_OTHER_USERS();
+    if (!pinned)
+        GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps.sh installs it)";
+    tree.folder("their-target");
+    tree.link("theirs", tree.path("their-target"));
+    ASSERT_EQ(::lchown(tree.path("theirs").c_str(), test::kIntruderUid, test::kIntruderUid), 0);
+    SettingsAccess(settings).writeText("Scan", "Check2", "1");
+    SettingsAccess(settings).writeText("Locations", "Temporary Internet", tree.path("theirs"));
+
+    const ProgramResult result = tick();
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("timed scan: 1 files, Total Files: 2k"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("tick: the timed scan failed, so nothing is cleaned: cannot use "
+                              "folder " +
+                              tree.path("theirs") + ": "),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("clean: "), std::string::npos) << result.err;
+    EXPECT_TRUE(test::entryExists(junk));
+    // The schedule goes on from the scan's LastScan.
+    EXPECT_NE(lastScan(), "1/1/2000");
+    EXPECT_NE(result.err.find("Next Scan: "), std::string::npos);
 }
 
 TEST_F(TickCommandTest, DoesNothingWhileTheWindowProgramKeepsTheSchedule) {

@@ -3,6 +3,8 @@
 // those that do not, Scan Now and the cleaning commands on their workers, the commands of the
 // found-files list and the Scan For page, the journal of the cleans (recorded, undone, shown in
 // the History dialog), and the errors that reach the error box.
+#include <unistd.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +57,7 @@
 #include "support/FakePlatform.h"
 #include "support/FileText.h"
 #include "support/FoundRow.h"
+#include "support/OtherUser.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/RecordingFileServices.h"
 #include "support/SettingsExamples.h"
@@ -127,6 +130,8 @@ private slots:
     void cleanSelectedTakesRowsOffAsItGoes();
     void cleanAllSendsEveryRowToTheTrash();
     void dueTickScansCleansAndShowsTheNextTime();
+    void aTimedRunSaysItsNoticesInTheStatusBarAndGoesOn();
+    void aTimedScanThatFailedIsSaidAndNothingIsCleaned();
     void tickBeforeTheMinuteDoesNothing();
     void scanNowLeavesTheTimerOffUntilTheBoxIsTicked();
     void unreadablePanelIsReportedOnce();
@@ -511,6 +516,71 @@ void MainWindowWiringTest::dueTickScansCleansAndShowsTheNextTime() {
     QVERIFY(recorded.has_value());
     QCOMPARE(recorded->origin, CleanOrigin::TimedWindow);
     QCOMPARE(recorded->files, std::uint64_t{1});
+}
+
+// A box waits for someone to close it, and a timed run waiting on one holds the schedule's timer
+// off: what a timed run has to say (a skipped pattern, the leftovers of an interrupted clean that
+// its clean removed) goes to the status bar, and the next timed scan comes on time.
+void MainWindowWiringTest::aTimedRunSaysItsNoticesInTheStatusBarAndGoesOn() {
+    const QString leftovers =
+        "Removed 1 leftover file of an interrupted clean from " + base_.path();
+    fake_.files->noticeInSessions(leftovers.toStdString());
+    writeText(drivePath("old.tmp"), QByteArray(4096, 'o'));
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=1\nAutoErase=1\n"
+        "[Scan]\nScanFor=,1,*.tmp,1,\nCheck1=0\nCheck2=0\nCheck3=0\n"
+        "[Schedule]\nOptionChecked=1\nMinuteInterval=10\nLastScan=6/14/99 8:50 AM\n");
+    clock_.set(makeDateTime(1999, 6, 14, 9, 0, 20));
+    controller_->schedule().Timer1Timer();
+    waitForRuns(2);  // the timed scan, then the automatic clean
+    QVERIFY(!QFile::exists(drivePath("old.tmp")));
+    QCOMPARE(window_->stat1()->panelText(2),
+             "Space Cleaned: 4k - An empty pattern was skipped: it would take every file. - " +
+                 leftovers);
+    QVERIFY(desktop_.informationTexts.isEmpty());
+    QVERIFY(desktop_.errorTexts.isEmpty());
+    QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/14/99 9:10:00 AM"));
+    QVERIFY(window_->Timer1()->isActive());
+
+    writeText(drivePath("newer.tmp"), QByteArray(10, 'n'));
+    clock_.set(makeDateTime(1999, 6, 14, 9, 10, 0));
+    controller_->schedule().Timer1Timer();
+    waitForRuns(4);
+    QCOMPARE(settingValue("Schedule", "LastScan"), std::string("6/14/99 9:10 AM"));
+    QVERIFY(!QFile::exists(drivePath("newer.tmp")));
+    QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/14/99 9:20:00 AM"));
+    QVERIFY(desktop_.informationTexts.isEmpty());
+}
+
+// A timed scan that could not search all it was asked to (here a folder behind another user's
+// link) is said in the status bar, nothing it found is cleaned, and the schedule goes on.
+void MainWindowWiringTest::aTimedScanThatFailedIsSaidAndNothingIsCleaned() {
+    if (!test::canPlayOtherUsers())
+        QSKIP("playing another local user needs root, as CI has it");
+    writeText(drivePath("old.tmp"), QByteArray(4096, 'o'));
+    const QString theirs = base_.filePath("theirs");
+    QDir().mkpath(base_.filePath("their-target"));
+    QVERIFY(QFile::link(base_.filePath("their-target"), theirs));
+    QCOMPARE(
+        ::lchown(QFile::encodeName(theirs).constData(), test::kIntruderUid, test::kIntruderUid), 0);
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=1\nAutoErase=1\n"
+        "[Scan]\nScanFor=*.tmp,1,\nCheck1=0\nCheck2=1\nCheck3=0\n"
+        "[Locations]\nTemporary Internet=" +
+        QFile::encodeName(theirs) +
+        "\n[Schedule]\nOptionChecked=1\nMinuteInterval=10\nLastScan=6/14/99 8:50 AM\n");
+    clock_.set(makeDateTime(1999, 6, 14, 9, 0, 20));
+    controller_->schedule().Timer1Timer();
+    waitForRuns(1);  // the scan alone
+    QVERIFY(QFile::exists(drivePath("old.tmp")));
+    QCOMPARE(rowNames(), QStringList{"old.tmp"});
+    QVERIFY2(window_->stat1()->panelText(2).startsWith("Timed scan failed: cannot use folder " +
+                                                       theirs + ": "),
+             qPrintable(window_->stat1()->panelText(2)));
+    QVERIFY(desktop_.errorTexts.isEmpty());
+    QVERIFY(!lastRecordedClean().has_value());
+    QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/14/99 9:10:00 AM"));
+    QVERIFY(window_->Timer1()->isActive());
 }
 
 void MainWindowWiringTest::tickBeforeTheMinuteDoesNothing() {

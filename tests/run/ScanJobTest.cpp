@@ -477,6 +477,9 @@ TEST_F(ScanJobTest, ANamedFolderBehindAnotherUsersLinkIsRefused) {
         EXPECT_EQ(sink.events, item.statuses);
         EXPECT_EQ(outcome.warnings,
                   std::vector<std::string>{"cannot use folder " + named + ": " + refusal});
+        // A refusal is what makes a timed scan fail; the walk itself went to its end.
+        EXPECT_EQ(outcome.refusals, outcome.warnings);
+        EXPECT_TRUE(outcome.complete);
     }
 }
 
@@ -531,6 +534,7 @@ TEST_F(ScanJobTest, StopEndsTheRunAndDropsHeldRows) {
     std::stop_source before;
     before.request_stop();
     ScanOutcome outcome = run(before.get_token());
+    EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.totalKilobytes, 0u);
     EXPECT_EQ(sink.events, std::vector<std::string>{"status Total Files: 0k"});
 
@@ -542,6 +546,7 @@ TEST_F(ScanJobTest, StopEndsTheRunAndDropsHeldRows) {
         }
     };
     outcome = run(during.get_token());
+    EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.totalKilobytes, 0u);
     EXPECT_EQ(sink.events, (std::vector<std::string>{
                                "status Scanning: *.tmp", "row " + tree.path("c/a.tmp") + " 0k",

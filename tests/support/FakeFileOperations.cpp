@@ -59,6 +59,16 @@ void FakeFileOperations::release() {
     released_.notify_all();
 }
 
+void FakeFileOperations::noticeInSessions(std::string notice) {
+    const std::lock_guard lock(mutex_);
+    sessionNotice_ = std::move(notice);
+}
+
+std::string FakeFileOperations::sessionNotice() const {
+    const std::lock_guard lock(mutex_);
+    return sessionNotice_;
+}
+
 std::vector<FakeFileOperations::Call> FakeFileOperations::calls() const {
     const std::lock_guard lock(mutex_);
     return calls_;
@@ -111,6 +121,11 @@ public:
                 return outcomeOf(moveInto(path, folder_));
         }
         return DisposalOutcome::stays("No disposal option is selected.");
+    }
+
+    std::vector<std::string> notices() const override {
+        std::string notice = owner_.sessionNotice();
+        return notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{notice};
     }
 
 private:

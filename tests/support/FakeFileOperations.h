@@ -37,6 +37,12 @@ public:
     /// Lets a held operation go on.
     void release();
 
+    /// Has every later disposal session tell this notice, as one that removed the leftovers of
+    /// an interrupted clean does.
+    void noticeInSessions(std::string notice);
+    /// The notice every session tells; empty for none.
+    std::string sessionNotice() const;
+
     /// The calls so far, in order.
     std::vector<Call> calls() const;
 
@@ -58,6 +64,7 @@ private:
     std::map<std::string, std::string> failures_;
     std::vector<Call> calls_;
     std::string heldPath_;
+    std::string sessionNotice_;
     std::condition_variable released_;
 };
 

@@ -1,21 +1,26 @@
 // korvane-cli tick: one tick of the schedule from the settings file alone, for machines where
 // no window program runs (a systemd user timer starts it each minute). When the next scan has
 // come it runs the run layer's TimedRun, as the window does: it records LastScan, runs the timed
-// scan and, with AutoErase set, cleans what it found. It does nothing while the window program
-// keeps the schedule of the same settings file, or while another tick runs. What it did goes to
-// standard error, which the journal keeps.
+// scan and, when the scan succeeded and AutoErase is set, cleans what it found. It does nothing
+// while the window program keeps the schedule of the same settings file, or while another tick
+// runs. What it did goes to standard error, which the journal keeps.
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/ScanRequest.h"
+#include "model/RowStore.h"
 #include "platform/Platform.h"
 #include "platform/linux/ScheduleClaim.h"
+#include "posix/SignalStop.h"
 #include "posix/TextEscape.h"
 #include "run/CleanJob.h"
+#include "run/RowBatches.h"
 #include "run/ScanChoices.h"
 #include "run/TimedRun.h"
 #include "schedule/Clock.h"
@@ -23,82 +28,94 @@
 #include "schedule/ScheduleTick.h"
 #include "settings/DeleteOptionSetting.h"
 #include "settings/SettingsAccess.h"
-#include "settings/UserError.h"
 
 namespace korvane::cli {
 namespace {
 
 constexpr const char* kPrefix = "korvane-cli: tick: ";
 
-// The steps of the timed run without a window: the scan's rows stream into the clean when the
-// automatic clean is on, and what each step did goes to standard error.
+// The steps of the timed run without a window. The scan's rows are kept (compactly) until the
+// scan has ended, and only a scan that succeeded is followed by the clean, as in the window: a
+// deletion cannot be taken back, and a scan that fails may find out late (a folder refused
+// after others were walked, a stop), so a clean streamed a folder behind the walk would already
+// have taken files that no clean should take. What each step did goes to standard error.
 class TickSteps final : public TimedRunSteps, private ScanSink {
 public:
-    TickSteps(const Context& context, const SettingsAccess& settings)
-        : context_(context), settings_(settings) {}
+    TickSteps(const Context& context, const SettingsAccess& settings, std::stop_token stop)
+        : context_(context), settings_(settings), stop_(std::move(stop)) {}
 
-    void scan(Ended ended) override {
-        cleans_ = readRunOptions(settings_).autoErase;
-        if (cleans_) {
-            const Platform& platform = platform_.emplace(createSystemPlatform());
-            clean_.emplace(
-                readDeleteOption(settings_), platform.folders->movedFilesFolder(), *platform.files,
-                [this](const FoundFile& row, const DisposalOutcome& outcome) {
-                    if (!outcome.rowLeaves())
-                        failures_ +=
-                            kPrefix + escapeText(row.path()) + "\t" + outcome.reason() + "\n";
-                },
-                std::stop_token(), userRecording(settings_, CleanOrigin::TimedTick));
-        }
+    void scan(ScanEnded ended) override {
+        TimedScanEnd end;
         ScanRequest request;
         request.timed = true;
-        const ScanOutcome outcome = runScanRequest(context_, request, *this);
-        context_.err << kPrefix << "timed scan: " << rows_ << " files, "
-                     << totalFilesText(outcome.totalKilobytes) << "\n";
-        ended(true);
+        try {
+            end.outcome = runScanRequest(context_, request, *this, stop_);
+            context_.err << kPrefix << "timed scan: " << rows_ << " files, "
+                         << totalFilesText(end.outcome.totalKilobytes) << "\n";
+        } catch (const std::exception& error) {
+            end.error = error.what();
+        }
+        ended(end);
     }
-    bool cleansAfterScan() const override { return cleans_ && rows_ > 0; }
+    void reportFailedScan(const std::string& why) override {
+        context_.err << kPrefix
+                     << "the timed scan failed, so nothing is cleaned: " << escapeText(why) << "\n";
+    }
+    bool automaticClean() const override { return readRunOptions(settings_).autoErase; }
     void cleanAll(Ended ended) override {
-        clean_->finish();
-        // The files that stay are told after the scan's line, however early they were met.
-        context_.err << failures_;
-        for (const std::string& notice : clean_->notices())
+        const Platform platform = createSystemPlatform();
+        std::string failures;
+        CleanJob clean(
+            readDeleteOption(settings_), platform.folders->movedFilesFolder(), *platform.files,
+            [&failures](const FoundFile& row, const DisposalOutcome& outcome) {
+                if (!outcome.rowLeaves())
+                    failures += kPrefix + escapeText(row.path()) + "\t" + outcome.reason() + "\n";
+            },
+            stop_, userRecording(settings_, CleanOrigin::TimedTick));
+        // The walk is over, so nothing need wait for it: the rows go in list order.
+        while (!found_.empty() && !stop_.stop_requested()) {
+            std::vector<FoundFile> batch = found_.takeFront(kRowBatch);
+            clean.dispose(batch);
+        }
+        clean.finish();
+        context_.err << failures;
+        for (const std::string& notice : clean.notices())
             context_.err << kPrefix << escapeText(notice) << "\n";
-        context_.err << kPrefix << "clean: " << spaceCleanedText(clean_->kilobytesCleaned())
-                     << "\n";
-        ended(clean_->everyFileDisposed());
+        context_.err << kPrefix << "clean: " << spaceCleanedText(clean.kilobytesCleaned()) << "\n";
+        ended(clean.everyFileDisposed() && !stop_.stop_requested());
     }
 
 private:
     void status(const std::string&) override {}
     void rowsFound(std::vector<FoundFile>&& rows) override {
         rows_ += rows.size();
-        if (clean_)
-            clean_->add(std::move(rows));
+        for (const FoundFile& row : rows)
+            found_.add(row);
     }
 
     const Context& context_;
     const SettingsAccess& settings_;
-    bool cleans_ = false;               // [Settings] AutoErase
-    std::optional<Platform> platform_;  // for a clean only
-    std::optional<CleanJob> clean_;
+    const std::stop_token stop_;
+    RowStore found_;
     std::size_t rows_ = 0;
-    std::string failures_;
 };
 
-// Runs the timed run; returns whether every file found was disposed of.
+// Runs the timed run; returns whether every step succeeded.
 bool runTimedScan(const Context& context, SettingsAccess& settings,
-                  const RegionalSettings& regional, const Clock& clock) {
-    TickSteps steps(context, settings);
-    bool cleaned = false;
+                  const RegionalSettings& regional, const Clock& clock, std::stop_token stop) {
+    TickSteps steps(context, settings, std::move(stop));
+    bool succeeded = false;
     startTimedRun(settings, regional, clock, steps,
-                  [&cleaned](bool succeeded) { cleaned = succeeded; });
-    return cleaned;
+                  [&succeeded](bool ended) { succeeded = ended; });
+    return succeeded;
 }
 
 }  // namespace
 
 int runTick(const Context& context) {
+    // Before the scan starts its threads, so that they leave the signals to the watcher: a stop
+    // of the service ends the scan (which then failed) or the clean after the file at hand.
+    const SignalStop signals;
     try {
         const std::string stem = claimStem(runtimeDirectory(), context.settingsFile);
         const UniqueFd lock = takeTickLock(stem);
@@ -126,9 +143,13 @@ int runTick(const Context& context) {
             return kExitOk;  // nothing to do, and nothing to fill the journal with
 
         context.err << kPrefix << "due: " << decision.nextScanText << "\n";
-        const bool cleaned = runTimedScan(context, settings, regional, clock);
+        const bool succeeded = runTimedScan(context, settings, regional, clock, signals.token());
+        if (const int signal = signals.signal(); signal != 0) {
+            context.err << kPrefix << strsignal(signal) << ": stopped\n";
+            return kExitSignalBase + signal;
+        }
         context.err << kPrefix << computeNextScanText(settings, regional, clock) << "\n";
-        return cleaned ? kExitOk : kExitFailed;
+        return succeeded ? kExitOk : kExitFailed;
     } catch (const std::exception& error) {
         context.err << kPrefix << error.what() << "\n";
         return kExitFailed;

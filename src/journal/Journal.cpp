@@ -70,6 +70,13 @@ CREATE TABLE IF NOT EXISTS folders(
     path BLOB NOT NULL UNIQUE);
 CREATE INDEX IF NOT EXISTS files_of_clean ON files(clean);
 CREATE INDEX IF NOT EXISTS cleans_by_start ON cleans(started_at);
+)sql",
+                                     // Version 2: the identity of a file undo put back, as it
+                                     // was right after (restored_at says when).
+                                     R"sql(
+ALTER TABLE files ADD COLUMN restored_device INTEGER;
+ALTER TABLE files ADD COLUMN restored_inode INTEGER;
+ALTER TABLE files ADD COLUMN restored_change_time INTEGER;
 )sql"};
 static_assert(std::size(kSchemaSteps) == kJournalSchemaVersion, "one schema step per version");
 
@@ -692,11 +699,28 @@ void Journal::settle(std::span<const FileFateRecord> fates) {
     transaction.commit();
 }
 
-void Journal::markRestored(std::int64_t file, std::int64_t at) {
-    Statement update(db_, "UPDATE files SET restored_at = ?2 WHERE id = ?1");
+void Journal::markRestored(std::int64_t file, std::int64_t at, const FileIdentity& back) {
+    Statement update(db_,
+                     "UPDATE files SET restored_at = ?2, restored_device = ?3, "
+                     "restored_inode = ?4, restored_change_time = ?5 WHERE id = ?1");
     update.bind(1, file);
     update.bind(2, at);
+    update.bindUnsigned(3, back.device);
+    update.bindUnsigned(4, back.inode);
+    update.bindUnsigned(5, back.changeTime);
     update.run();
+}
+
+std::vector<FileIdentity> Journal::filesPutBack() {
+    Statement query(db_,
+                    "SELECT restored_device, restored_inode, restored_change_time FROM files "
+                    "WHERE restored_at IS NOT NULL AND restored_inode IS NOT NULL");
+    std::vector<FileIdentity> files;
+    while (query.step()) {
+        files.push_back(
+            {query.unsignedInteger(0), query.unsignedInteger(1), query.unsignedInteger(2)});
+    }
+    return files;
 }
 
 void Journal::markUndone(std::int64_t clean, std::int64_t at) {

@@ -96,6 +96,16 @@ struct JournalFile {
     std::string path() const { return folder + name; }
 };
 
+/// A file's identity: the entry a path names, and its status change time, which any change of
+/// the file (its content, its name, its mode) moves on.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t changeTime = 0;  ///< nanoseconds since 1970
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 /// A file's fate once its disposal is over, for Journal::recordFates.
 struct FileFateRecord {
     std::int64_t file = 0;
@@ -137,7 +147,7 @@ struct JournalOpening {
 };
 
 /// The version of the journal's schema this program writes and reads.
-inline constexpr int kJournalSchemaVersion = 1;
+inline constexpr int kJournalSchemaVersion = 2;
 
 /// The journal's database: open it, write cleans into it, read them back. One object is one
 /// connection, used from one thread at a time; several may be open at once (a clean in the
@@ -190,8 +200,11 @@ public:
 
     /// Settles open fates, and the totals of their cleans.
     void settle(std::span<const FileFateRecord> fates);
-    /// The file is back where it was.
-    void markRestored(std::int64_t file, std::int64_t at);
+    /// The file is back where it was, with the identity it has there now.
+    void markRestored(std::int64_t file, std::int64_t at, const FileIdentity& back);
+    /// The identities of the files undo put back, as they were then: a timed clean leaves such
+    /// a file until it changes (the user said "I want these").
+    std::vector<FileIdentity> filesPutBack();
     /// Every file of the clean that could come back came back.
     void markUndone(std::int64_t clean, std::int64_t at);
     /// Drops the cleans that started before `startedBefore` with their files.

@@ -1,9 +1,12 @@
 #include "run/UndoJob.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <memory>
 
 #include "journal/Journal.h"
+#include "posix/ChangeTime.h"
 #include "posix/TextEscape.h"
 #include "run/UserJournal.h"
 
@@ -25,6 +28,17 @@ PutAwayFile putAwayFileOf(const JournalFile& file) {
     away.placeInode = file.placeInode;
     away.sizeBytes = file.sizeBytes;
     return away;
+}
+
+// The identity of the file now at `path`, which undo has just put there; none when it cannot be
+// read (then no later clean takes it for the file put back).
+FileIdentity identityAt(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            changeTimeOf(status)};
 }
 
 // "PATH: remark.", the path escaped as korvane-cli prints paths.
@@ -119,7 +133,7 @@ UndoReport undoClean(const std::string& journalPath, std::int64_t id, FileOperat
             }
             ++report.restored;
             ++back;
-            journal->markRestored(file.id, std::time(nullptr));
+            journal->markRestored(file.id, std::time(nullptr), identityAt(file.path()));
             if (!outcome.remark.empty()) {
                 report.problems.push_back(problemOf(file, "put back, but " + outcome.remark));
             }

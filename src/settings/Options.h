@@ -20,6 +20,8 @@ namespace korvane {
 struct PatternOption {
     std::string pattern;
     bool ticked = false;
+
+    bool operator==(const PatternOption&) const = default;
 };
 
 /// The interval and parameter texts of the schedule, in the order the load reads them.
@@ -51,7 +53,8 @@ public:
 };
 
 /// The stored options. The member initialisers are the design values of the controls, which
-/// stand wherever a load did not reach a key.
+/// stand wherever a load did not reach a key. A new member is merged in mergeOptions too
+/// (settings/OptionsMerge.cpp).
 struct Options {
     bool autoErase = true;          ///< [Settings] AutoErase: chkClean
     std::vector<int> tickedDrives;  ///< [Settings] Drives: positions in the drive list

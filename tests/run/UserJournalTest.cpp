@@ -101,20 +101,42 @@ TEST_F(UserJournalTest, ANewerJournalIsRefusedByHistoryAndUndoAndLeftAsItWas) {
     EXPECT_EQ(contents(), before);
 }
 
-TEST_F(UserJournalTest, AnOlderJournalIsBroughtUpToDateAndKeepsItsCleans) {
-    {
-        const std::unique_ptr<Journal> journal = test::openJournal(path);
-        ASSERT_NE(journal, nullptr);
-        journal->beginClean(std::time(nullptr), CleanOrigin::Cli, DeleteOption::Delete, {});
-    }
+// A journal as the first version of its schema left it, with a clean whose file went to the
+// Trash and was put back.
+constexpr const char* kVersionOneJournal = R"sql(
+CREATE TABLE cleans(id INTEGER PRIMARY KEY, started_at INTEGER NOT NULL, ended_at INTEGER,
+    origin TEXT NOT NULL, mode TEXT NOT NULL, move_folder BLOB,
+    files INTEGER NOT NULL DEFAULT 0, bytes INTEGER NOT NULL DEFAULT 0,
+    stayed INTEGER NOT NULL DEFAULT 0, undone_at INTEGER);
+CREATE TABLE files(id INTEGER PRIMARY KEY, clean INTEGER NOT NULL, folder INTEGER NOT NULL,
+    name BLOB NOT NULL, size INTEGER NOT NULL, device INTEGER NOT NULL, inode INTEGER NOT NULL,
+    change_time INTEGER NOT NULL, restored_at INTEGER);
+CREATE TABLE fates(file INTEGER PRIMARY KEY, fate TEXT NOT NULL, size INTEGER NOT NULL,
+    reason TEXT, place_folder INTEGER, place_name BLOB, place_device INTEGER,
+    place_inode INTEGER);
+CREATE TABLE folders(id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE);
+CREATE INDEX files_of_clean ON files(clean);
+CREATE INDEX cleans_by_start ON cleans(started_at);
+INSERT INTO cleans VALUES (1, 1797160000, 1797160001, 'cli', 'trash', NULL, 1, 10, 0, 1797160100);
+INSERT INTO folders VALUES (1, '/home/ann/'), (2, '/home/ann/.local/share/Trash');
+INSERT INTO files VALUES (1, 1, 1, 'a.tmp', 10, 2049, 77, 5, 1797160100);
+INSERT INTO fates VALUES (1, 'trash', 10, NULL, 2, 'a.tmp', 2049, 77);
+PRAGMA user_version = 1;
+)sql";
+
+TEST_F(UserJournalTest, AJournalOfTheFirstVersionIsBroughtUpToDateInPlace) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, kVersionOneJournal, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
     const JournalReading reading = readJournal(path, files, OpenFates::Settle);
     ASSERT_NE(reading.journal, nullptr);
-    EXPECT_EQ(reading.journal->cleans().size(), 1u);
+    EXPECT_TRUE(reading.problems.empty()) << reading.problems.front();
+    ASSERT_EQ(reading.journal->cleans().size(), 1u);
+    EXPECT_EQ(reading.journal->files(1).at(0).path(), "/home/ann/a.tmp");
+    // Put back before the journal knew the identity it came back with: none is claimed.
+    EXPECT_TRUE(reading.journal->filesPutBack().empty());
     EXPECT_EQ(reading.journal->integrityCheck(), "ok");
 }
 

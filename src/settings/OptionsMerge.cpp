@@ -1,0 +1,35 @@
+#include "settings/OptionsMerge.h"
+
+#include <cstddef>
+
+namespace korvane {
+
+Options mergeOptions(const Options& base, const Options& mine, const Options& theirs) {
+    Options merged = theirs;
+    const auto take = [&](auto member) {
+        if (mine.*member != base.*member)
+            merged.*member = mine.*member;
+    };
+    // Every member of Options, so a new one must be added here too.
+    take(&Options::autoErase);
+    take(&Options::tickedDrives);
+    take(&Options::deleteOption);
+    take(&Options::patterns);
+    take(&Options::specialFolders);
+    take(&Options::autoScan);
+    take(&Options::checkHDSpace);
+    take(&Options::spaceToCheck);
+    take(&Options::optionChecked);
+    for (std::size_t i = 0; i < kIntervalKeyCount; ++i) {
+        if (mine.intervals[i] != base.intervals[i])
+            merged.intervals[i] = mine.intervals[i];
+    }
+    take(&Options::dayParameter);
+    take(&Options::weekParameter);
+    take(&Options::monthParameter);
+    take(&Options::keepPaths);
+    take(&Options::minimumAge);
+    return merged;
+}
+
+}  // namespace korvane

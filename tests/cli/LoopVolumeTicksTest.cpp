@@ -49,7 +49,7 @@ protected:
         }
         for (const char* name : {"one", "two", "three"}) {
             const std::string image = tree_.file(std::string("images/") + name, 8 << 20);
-            if (test::runProgram({mkfs, "-q", "-F", image}).exitCode != 0) {
+            if (test::runProgram({mkfs, "-q", "-F", "-L", name, image}).exitCode != 0) {
                 GTEST_SKIP() << "mkfs.ext4 cannot make a filesystem here";
             }
         }
@@ -128,6 +128,9 @@ TEST_F(LoopVolumeTicksTest, TheTickStaysWithItsVolumeWhenTheRowsShift) {
     using Names = std::vector<std::string>;
     tick("b");
     const int tickedRow = rowAt("b");
+    // The label shows with udev or without it (libblkid reads it where root may read the disk).
+    EXPECT_TRUE(
+        LinuxVolumes().drives()[static_cast<std::size_t>(tickedRow)].caption.ends_with(": [two]"));
     ASSERT_EQ(tickedRow, rowAt("a") + 1);
     const std::string drivesValue = SettingsAccess(settingsFile()).read(keys::kDrives);
     EXPECT_EQ(drivesValue, std::to_string(tickedRow) + ",");

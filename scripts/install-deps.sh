@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev       # Qt 6 Core, Widgets, DBus, Test
     libxcb-xfixes0-dev                              # news of an X11 system tray coming or going
     libmount-dev libudev-dev                        # the mount table, volume labels
+    libblkid-dev                                    # labels and UUIDs where udev has none
     libcli11-dev                                    # korvane-cli's command line (header-only)
     libgtest-dev libgmock-dev libbenchmark-dev      # GoogleTest and Google Benchmark
     libfaketime                                     # a pinned clock for programs under test

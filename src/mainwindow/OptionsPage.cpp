@@ -108,6 +108,7 @@ void OptionsPage::layOut() {
 }
 
 void OptionsPage::fillDrives(const std::vector<Drive>& drives) {
+    drives_ = drives;
     clbDrives_->clear();
     const QIcon hardDisk = ImageLists::imageList1().value(0);
     for (const Drive& drive : drives) {
@@ -117,6 +118,10 @@ void OptionsPage::fillDrives(const std::vector<Drive>& drives) {
         row->setToolTip(QString::fromStdString(drive.mountPoint));
         clbDrives_->addItem(row);
     }
+}
+
+void OptionsPage::setAbsentTickedVolumes(std::vector<VolumeIdentity> volumes) {
+    absentTicked_ = std::move(volumes);
 }
 
 std::optional<DeleteOption> OptionsPage::disposal() const {
@@ -131,6 +136,7 @@ void OptionsPage::applyDesignValues() {
     for (int row = 0; row < clbDrives_->count(); ++row) {
         clbDrives_->item(row)->setCheckState(Qt::Unchecked);
     }
+    absentTicked_.clear();
     selectDisposal(kDesignDeleteOption);
     edtFolder_->setText(designFolder());
     setKeepRules({}, MinimumAge{});

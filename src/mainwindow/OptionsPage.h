@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/MinimumAge.h"
+#include "model/VolumeIdentity.h"
 #include "platform/FileOperations.h"
 #include "platform/Volumes.h"
 
@@ -51,6 +52,12 @@ public:
     /// Replaces the drive list's rows with one unticked row per drive, in the given order; the
     /// mount point is the row's tooltip.
     void fillDrives(const std::vector<Drive>& drives);
+    /// The drives of the rows, in the rows' order.
+    const std::vector<Drive>& drives() const { return drives_; }
+    /// Ticked volumes that have no row because they are not mounted: their ticks are kept for
+    /// when they return.
+    const std::vector<VolumeIdentity>& absentTickedVolumes() const { return absentTicked_; }
+    void setAbsentTickedVolumes(std::vector<VolumeIdentity> volumes);
     /// The selected disposal option, nothing when none is selected.
     std::optional<DeleteOption> disposal() const;
     /// Selects a disposal option.
@@ -58,7 +65,7 @@ public:
     /// The folder box's text in the design.
     const QString& designFolder() const { return designFolder_; }
     /// Puts the disposal option, the folder and the keep rules (none) back to the design; the
-    /// drive rows stay, unticked.
+    /// drive rows stay, unticked, and no absent volume keeps a tick.
     void applyDesignValues();
 
 private:
@@ -68,6 +75,8 @@ private:
     void layOut();
 
     QString designFolder_;
+    std::vector<Drive> drives_;
+    std::vector<VolumeIdentity> absentTicked_;
     QLabel* label11_;
     QListWidget* clbDrives_;
     QLabel* label1_;

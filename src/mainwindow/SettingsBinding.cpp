@@ -35,10 +35,24 @@ QString SettingsBinding::handleFirstStart() {
 QStringList SettingsBinding::load(SettingsAccess& settings) {
     const LoadedOptions loaded = LoadSettings(settings, times_);
     applyLoadedOptions(window_, loaded);
+    recordTickedVolumes(settings, loaded);
     QStringList messages;
     for (const std::string& message : loaded.errors)
         messages.append(QString::fromStdString(message));
     return messages;
+}
+
+void SettingsBinding::recordTickedVolumes(SettingsAccess& settings, const LoadedOptions& loaded) {
+    // A file from before the record of ticked volumes, or with Drives changed since, holds ticks
+    // by position only. They were placed by position just now; recording their volumes at once
+    // keeps them on those volumes even when the rows shift before the next save.
+    if (!loaded.drivesLoaded || loaded.options.tickedVolumes || loaded.options.tickedDrives.empty())
+        return;
+    try {
+        SaveDriveTicks(settings, optionsFromWindow(window_));
+    } catch (const UserError&) {
+        // The next save says that the file cannot be written.
+    }
 }
 
 void SettingsBinding::save() {

@@ -12,6 +12,7 @@ namespace korvane {
 
 class MainWindow;
 class SettingsAccess;
+struct LoadedOptions;
 
 class SettingsBinding : public QObject {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     /// or an empty text.
     QString handleFirstStart();
     /// Loads every option into the controls; a key that does not read back keeps its control's
-    /// design value. Returns the messages of such keys.
+    /// design value. Returns the messages of such keys. Ticks held by position only are
+    /// recorded with their volumes at once.
     QStringList load(SettingsAccess& settings);
     /// Writes every option from the controls; throws UserError as the settings file does.
     void save();
@@ -41,6 +43,10 @@ signals:
     void firstStarted();
 
 private:
+    /// Writes which volumes the loaded ticks stand for when the file holds ticks by position
+    /// only.
+    void recordTickedVolumes(SettingsAccess& settings, const LoadedOptions& loaded);
+
     MainWindow& window_;
     const RegionalTimeOfDay& times_;
 };

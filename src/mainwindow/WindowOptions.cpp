@@ -14,6 +14,7 @@
 #include "mainwindow/SchedulePage.h"
 #include "mainwindow/SettingsBytes.h"
 #include "mainwindow/UpDown.h"
+#include "run/DriveTicks.h"
 #include "run/ScanChoices.h"
 #include "settings/OptionsLists.h"
 #include "settings/WholeNumber.h"
@@ -77,10 +78,12 @@ Options optionsFromWindow(const MainWindow& window) {
     Options result;
 
     result.autoErase = schedule.chkClean()->isChecked();
+    std::vector<int> tickedRows;
     for (int row = 0; row < options.clbDrives()->count(); ++row) {
         if (options.clbDrives()->item(row)->checkState() == Qt::Checked)
-            result.tickedDrives.push_back(row);
+            tickedRows.push_back(row);
     }
+    recordDriveTicks(result, options.drives(), tickedRows, options.absentTickedVolumes());
     result.deleteOption = options.disposal();
     for (int row = 0; row < scanFor.lvScan()->count(); ++row) {
         const QListWidgetItem* item = scanFor.lvScan()->item(row);
@@ -116,10 +119,12 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
 
     schedule.chkClean()->setChecked(options.autoErase);
     if (loaded.drivesLoaded) {
-        for (const int position : options.tickedDrives) {
+        const PlacedDriveTicks ticks = placeDriveTicks(options, optionsPage.drives());
+        for (const int position : ticks.rows) {
             if (QListWidgetItem* row = optionsPage.clbDrives()->item(position))
                 row->setCheckState(Qt::Checked);
         }
+        optionsPage.setAbsentTickedVolumes(ticks.absent);
     }
     if (options.deleteOption)
         optionsPage.selectDisposal(*options.deleteOption);

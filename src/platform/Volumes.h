@@ -16,6 +16,8 @@ struct Drive {
     std::string caption;     ///< the row's caption, e.g. "c: [system]"; begins with the letter
     std::string mountPoint;  ///< the drive's root folder, ending in '/'
     DriveType type = DriveType::Fixed;
+    std::string device;  ///< the mount table's source, e.g. "/dev/sdb1", "server:/export"
+    std::string uuid;    ///< the filesystem's UUID; empty when it has none or it cannot be read
 };
 
 /// Drive numbers run from 1 for 'a' to 26 for 'z'.
@@ -25,7 +27,8 @@ public:
 
     /// The drive rows in the order the drive list shows them, which is the same at every start.
     virtual std::vector<Drive> drives() const = 0;
-    /// The root folder of a drive number, ending in '/', or empty when no drive has that number.
+    /// The root folder of a drive number, ending in '/', or empty when no drive has that number
+    /// or the drive's volume is no longer mounted there.
     virtual std::string driveRoot(int driveNumber) const = 0;
     /// The bytes an unprivileged user may still write on the drive, or nothing when unreadable.
     virtual std::optional<std::uint64_t> freeBytes(int driveNumber) const = 0;

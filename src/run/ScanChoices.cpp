@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "run/DriveTicks.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
 #include "settings/WholeNumber.h"
@@ -67,12 +68,14 @@ Options readRunOptions(const SettingsAccess& settings) {
 }
 
 ScanChoices readScanChoices(const SettingsAccess& settings, const Volumes& volumes, bool timed) {
+    const std::vector<Drive> drives = volumes.drives();
     std::vector<std::string> captions;
-    for (const Drive& drive : volumes.drives()) {
+    for (const Drive& drive : drives) {
         captions.push_back(drive.caption);
     }
-    return scanChoicesFromOptions(readRunOptions(settings), captions, readLocations(settings),
-                                  timed);
+    Options options = readRunOptions(settings);
+    options.tickedDrives = placeDriveTicks(options, drives).rows;
+    return scanChoicesFromOptions(options, captions, readLocations(settings), timed);
 }
 
 std::int64_t thresholdMegabytes(std::string_view text) {

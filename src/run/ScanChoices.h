@@ -33,7 +33,7 @@ ScanChoices scanChoicesFromOptions(const Options& options,
 Options readRunOptions(const SettingsAccess& settings);
 
 /// The choices of a run from the settings file (readRunOptions), with the drive rows of
-/// `volumes`.
+/// `volumes` and the ticks placed on them as placeDriveTicks places them.
 ScanChoices readScanChoices(const SettingsAccess& settings, const Volumes& volumes, bool timed);
 
 /// The threshold in megabytes of a SpaceToCheck text (blanks after it allowed); 100 for a text

@@ -12,6 +12,7 @@
 
 #include "model/DeleteOption.h"
 #include "model/MinimumAge.h"
+#include "model/VolumeIdentity.h"
 #include "settings/SettingsAccess.h"
 
 namespace korvane {
@@ -58,6 +59,10 @@ public:
 struct Options {
     bool autoErase = true;          ///< [Settings] AutoErase: chkClean
     std::vector<int> tickedDrives;  ///< [Settings] Drives: positions in the drive list
+    /// [Volumes] Ticked: the volume each ticked row meant, absent ones included. Nothing when
+    /// the file has no such record beside the Drives value it was written with (a file from
+    /// before the record, or a Drives value changed since): then the positions alone count.
+    std::optional<std::vector<VolumeIdentity>> tickedVolumes;
     /// [Settings] DeleteOption: the selected disposal button; nothing when none is.
     std::optional<DeleteOption> deleteOption = kDesignDeleteOption;
     std::vector<PatternOption> patterns;  ///< [Scan] ScanFor
@@ -101,6 +106,10 @@ struct LoadedOptions {
 /// not a whole number, a DayParameter that is not a time, a MinimumAge that is no age) keeps its
 /// design value and adds its message to `errors`; the other keys load all the same.
 LoadedOptions LoadSettings(const SettingsAccess& settings, const TimeOfDayText& times);
+
+/// Writes the drive ticks alone ([Settings] Drives and the [Volumes] record beside it) in one
+/// atomic replacement: what a load records when the file has no record of the volumes yet.
+void SaveDriveTicks(SettingsAccess& settings, const Options& options);
 
 /// Writes every option in one atomic replacement of the file, in the order and with the key
 /// placement of single-key writes. A SpaceToCheck text that is not a whole number throws

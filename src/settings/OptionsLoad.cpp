@@ -5,6 +5,7 @@
 #include "settings/Options.h"
 #include "settings/OptionsLists.h"
 #include "settings/UserError.h"
+#include "settings/VolumeListText.h"
 #include "settings/WholeNumber.h"
 
 namespace korvane {
@@ -15,6 +16,21 @@ constexpr const TextSetting* kIntervalSettings[kIntervalKeyCount] = {
     &keys::kMinuteInterval, &keys::kHourInterval,  &keys::kDayInterval,
     &keys::kWeekInterval,   &keys::kMonthInterval, &keys::kHourParameter,
 };
+
+// The [Volumes] record counts only beside the Drives value it was written with.
+std::optional<std::vector<VolumeIdentity>> readTickedVolumes(const SettingsAccess& settings,
+                                                             const std::vector<int>& drives) {
+    const std::string ticked = settings.read(keys::kTickedVolumes);
+    if (trimBlanks(ticked).empty())
+        return std::nullopt;
+    try {
+        if (parseDriveList(settings.read(keys::kTickedVolumesDrives)) != drives)
+            return std::nullopt;
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+    return parseVolumeList(ticked);
+}
 
 }  // namespace
 
@@ -29,6 +45,7 @@ LoadedOptions LoadSettings(const SettingsAccess& settings, const TimeOfDayText& 
     options.autoErase = settings.read(keys::kAutoErase);
     try {
         options.tickedDrives = parseDriveList(settings.read(keys::kDrives));
+        options.tickedVolumes = readTickedVolumes(settings, options.tickedDrives);
     } catch (const UserError& error) {
         loaded.drivesLoaded = false;
         loaded.errors.emplace_back(error.what());

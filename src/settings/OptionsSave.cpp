@@ -4,17 +4,30 @@
 
 #include "settings/Options.h"
 #include "settings/OptionsLists.h"
+#include "settings/VolumeListText.h"
 #include "settings/WholeNumber.h"
 
 namespace korvane {
 namespace {
 
+// The lists are removed and written anew, so they stand last in their sections.
+void writeDriveTicks(SettingsAccess& settings, const Options& options) {
+    const std::string drives = driveIndexListText(options.tickedDrives);
+    settings.remove(keys::kDrives);
+    if (!drives.empty())
+        settings.write(keys::kDrives, drives);
+    settings.remove(keys::kTickedVolumesDrives);
+    settings.remove(keys::kTickedVolumes);
+    if (options.tickedVolumes && !options.tickedVolumes->empty()) {
+        if (!drives.empty())
+            settings.write(keys::kTickedVolumesDrives, drives);
+        settings.write(keys::kTickedVolumes, volumeListText(*options.tickedVolumes));
+    }
+}
+
 void writeOptions(SettingsAccess& settings, const Options& options, const TimeOfDayText& times) {
     settings.write(keys::kAutoErase, options.autoErase);
-    // The lists are removed and written anew, so they stand last in their sections.
-    settings.remove(keys::kDrives);
-    if (const std::string drives = driveIndexListText(options.tickedDrives); !drives.empty())
-        settings.write(keys::kDrives, drives);
+    writeDriveTicks(settings, options);
     if (options.deleteOption)
         settings.write(keys::kDeleteOption, deleteOptionNumber(*options.deleteOption));
 
@@ -49,6 +62,17 @@ void writeOptions(SettingsAccess& settings, const Options& options, const TimeOf
 }
 
 }  // namespace
+
+void SaveDriveTicks(SettingsAccess& settings, const Options& options) {
+    settings.beginBatch();
+    try {
+        writeDriveTicks(settings, options);
+    } catch (...) {
+        settings.commitBatch();
+        throw;
+    }
+    settings.commitBatch();
+}
 
 void SaveSettings(SettingsAccess& settings, const Options& options, const TimeOfDayText& times) {
     settings.beginBatch();

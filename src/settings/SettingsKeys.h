@@ -33,7 +33,7 @@ struct TextSetting {
     std::string_view byDefault;
 };
 
-/// A list value (Drives, ScanFor), read whole; a missing key is the empty list.
+/// A list value (Drives, ScanFor, ...), read whole; a missing key is the empty list.
 struct ListSetting {
     SettingsKey key;
 };
@@ -47,6 +47,16 @@ inline constexpr NumberSetting kFirstRun{{"Main", "FirstRun"}, 1};
 inline constexpr FlagSetting kAutoErase{{"Settings", "AutoErase"}, false};
 inline constexpr ListSetting kDrives{{"Settings", "Drives"}};
 inline constexpr NumberSetting kDeleteOption{{"Settings", "DeleteOption"}, 1};
+
+// [Volumes]: which volume each ticked drive row meant, so a tick follows its volume when the
+// rows' letters shift. Written beside [Settings] Drives by every save that knows the volumes.
+/// The ticked volumes, present or not: each "uuid=U device=D mount=M" (uuid= only where the
+/// filesystem has one; bytes below "!", "," and "\" as "\xHH"), followed by ",".
+inline constexpr ListSetting kTickedVolumes{{"Volumes", "Ticked"}};
+/// The [Settings] Drives value written with Ticked: when the two differ, Drives was changed
+/// since (by hand, by korvane-cli config or by a program that does not know the record), and
+/// its positions count.
+inline constexpr ListSetting kTickedVolumesDrives{{"Volumes", "Drives"}};
 
 // [Scan]
 inline constexpr ListSetting kScanFor{{"Scan", "ScanFor"}};
@@ -126,6 +136,8 @@ inline constexpr SettingsKey kEveryKey[] = {
     kAutoErase.key,
     kDrives.key,
     kDeleteOption.key,
+    kTickedVolumes.key,
+    kTickedVolumesDrives.key,
     kScanFor.key,
     kCheck1.key,
     kCheck2.key,

@@ -409,9 +409,9 @@ void MainWindowTest::helpKeyIsSeenFromAnyControl() {
 void MainWindowTest::drivesAreListedInOrderUnticked() {
     OptionsPage* options = window_->optionsPage();
     QCOMPARE(options->clbDrives()->count(), 0);  // no volumes: an empty drive list
-    options->fillDrives({{'a', "a:", "/media/floppy/", DriveType::Removable},
-                         {'c', "c: [system]", "/", DriveType::Fixed},
-                         {'d', "d: []", "/media/cdrom/", DriveType::CdRom}});
+    options->fillDrives({{'a', "a:", "/media/floppy/", DriveType::Removable, {}, {}},
+                         {'c', "c: [system]", "/", DriveType::Fixed, {}, {}},
+                         {'d', "d: []", "/media/cdrom/", DriveType::CdRom, {}, {}}});
     QListWidget* drives = options->clbDrives();
     const QStringList captions{"a:", "c: [system]", "d: []"};
     const QStringList mounts{"/media/floppy/", "/", "/media/cdrom/"};
@@ -449,7 +449,7 @@ void MainWindowTest::hoveringSelectsAPattern() {
 void MainWindowTest::designValuesCanBePutBack() {
     OptionsPage* options = window_->optionsPage();
     SchedulePage* schedule = window_->schedulePage();
-    options->fillDrives({{'c', "c: [system]", "/", DriveType::Fixed}});
+    options->fillDrives({{'c', "c: [system]", "/", DriveType::Fixed, {}, {}}});
     options->clbDrives()->item(0)->setCheckState(Qt::Checked);
     options->selectDisposal(DeleteOption::MoveToFolder);
     options->edtFolder()->setText("/elsewhere");
@@ -488,9 +488,9 @@ void MainWindowTest::writeScreenshots() {
     platform_.folders = std::make_unique<LinuxFolders>();
     window_ = std::make_unique<MainWindow>(platform_, desktop_);
     OptionsPage* options = window_->optionsPage();
-    options->fillDrives({{'c', "c: [system]", "/", DriveType::Fixed},
-                         {'d', "d: [data]", "/srv/data/", DriveType::Fixed},
-                         {'e', "e: [usb stick]", "/media/u/USB/", DriveType::Removable}});
+    options->fillDrives({{'c', "c: [system]", "/", DriveType::Fixed, {}, {}},
+                         {'d', "d: [data]", "/srv/data/", DriveType::Fixed, {}, {}},
+                         {'e', "e: [usb stick]", "/media/u/USB/", DriveType::Removable, {}, {}}});
     options->clbDrives()->item(0)->setCheckState(Qt::Checked);
     window_->scanForPage()->addPattern("*.tmp", true);
     window_->scanForPage()->addPattern("*.bak", true);

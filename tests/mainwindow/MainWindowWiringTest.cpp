@@ -53,6 +53,7 @@
 #include "mainwindow/WindowRuns.h"
 #include "platform/linux/LinuxFileOperations.h"
 #include "settings/SettingsAccess.h"
+#include "settings/VolumeListText.h"
 #include "support/EventWait.h"
 #include "support/FakePlatform.h"
 #include "support/FileText.h"
@@ -155,6 +156,8 @@ private slots:
     void undoLastCleanPutsBackWhatAKilledCleanPutAway();
     void historyInAFreshHomeMakesNoJournal();
     void historyListsTheJournalsCleansAndChartsTheirSpace();
+    void driveTicksFollowTheirVolumes();
+    void ticksByPositionAreRecordedWithTheirVolumes();
 
 private:
     void start(const QByteArray& settingsText);
@@ -278,7 +281,13 @@ void MainWindowWiringTest::exampleFileLoadsIntoTheControlsAndSavesBack() {
     QVERIFY(window_->Timer1()->isActive());
 
     window_->btnExit()->click();
-    QCOMPARE(readText(settingsPath()), QByteArray(test::kExampleSettingsFile));
+    // The file as it was, and which volumes the ticked rows stand for, recorded at the load.
+    std::vector<VolumeIdentity> ticked;
+    for (const std::size_t row : {1u, 2u})
+        ticked.push_back({"", "", fake_.volumes->drives()[row].mountPoint});
+    QCOMPARE(readText(settingsPath()),
+             QByteArray(test::kExampleSettingsFile) + "\n[Volumes]\nDrives=1,2,\nTicked=" +
+                 QByteArray::fromStdString(volumeListText(ticked)) + "\n");
 }
 
 void MainWindowWiringTest::badKeysAreShownOnceAndKeepTheirDesignValues() {
@@ -1152,6 +1161,40 @@ void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {
     window_->Button1()->click();
     waitForRuns(2);
     QCOMPARE(model.rowCount(), 0);
+}
+
+// The rows take their letters from the volumes of each start; a tick stays with its volume,
+// and an absent volume keeps its tick through the window's saves.
+void MainWindowWiringTest::driveTicksFollowTheirVolumes() {
+    const auto volumeOfRow = [&](int row) {
+        return VolumeIdentity{"", "",
+                              fake_.volumes->drives()[static_cast<std::size_t>(row)].mountPoint};
+    };
+    const VolumeIdentity away{"1b2c-33ff", "/dev/sdz1", "/media/u/AWAY/"};
+
+    // Written when the third row was the second: the tick is on the third row's volume.
+    start("[Main]\nFirstRun=0\n[Settings]\nDrives=1,\n[Volumes]\nDrives=1,\nTicked=" +
+          QByteArray::fromStdString(volumeListText({volumeOfRow(2), away})) + "\n");
+    const QListWidget& drives = *window_->optionsPage()->clbDrives();
+    QCOMPARE(drives.item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(drives.item(2)->checkState(), Qt::Checked);
+
+    // The user's ticks are saved as positions and volumes alike; the absent one stays.
+    window_->optionsPage()->clbDrives()->item(0)->setCheckState(Qt::Checked);
+    window_->optionsPage()->clbDrives()->item(2)->setCheckState(Qt::Unchecked);
+    controller_->settingsBinding().save();
+    QCOMPARE(settingValue("Settings", "Drives"), std::string("0,"));
+    QCOMPARE(settingValue("Volumes", "Drives"), std::string("0,"));
+    QCOMPARE(settingValue("Volumes", "Ticked"), volumeListText({volumeOfRow(0), away}));
+}
+
+// A file with positions only: they count as they are, and their volumes are recorded at once.
+void MainWindowWiringTest::ticksByPositionAreRecordedWithTheirVolumes() {
+    start("[Main]\nFirstRun=0\n[Settings]\nDrives=1,\n");
+    QCOMPARE(window_->optionsPage()->clbDrives()->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(settingValue("Volumes", "Drives"), std::string("1,"));
+    const std::string second = fake_.volumes->drives()[1].mountPoint;
+    QCOMPARE(settingValue("Volumes", "Ticked"), volumeListText({{"", "", second}}));
 }
 
 #include "MainWindowWiringTest.moc"

@@ -17,12 +17,20 @@ namespace {
 class StubFacts : public DeviceFacts {
 public:
     std::map<std::string, std::string> labels;  // by mount source
+    std::map<std::string, std::string> uuids;   // by mount source
     std::set<std::string> removable;            // mount sources
     std::set<std::string> fileMounts;           // mount points that are files
 
     std::optional<std::string> label(const MountEntry& mount) const override {
         auto found = labels.find(mount.source);
         if (found == labels.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    std::optional<std::string> uuid(const MountEntry& mount) const override {
+        auto found = uuids.find(mount.source);
+        if (found == uuids.end()) {
             return std::nullopt;
         }
         return found->second;
@@ -129,6 +137,24 @@ TEST(DriveListTest, BuildsRowsFromMountInfoSamples) {
             EXPECT_EQ(rows[i].drive.type, expected[i].type);
         }
     }
+}
+
+TEST(DriveListTest, RowsNameTheirVolumes) {
+    using Volume = std::pair<std::string, std::string>;  // device, UUID
+    StubFacts facts;
+    facts.uuids = {{"/dev/sda2", "root-uuid"},
+                   {"/dev/sdc1", "1B2C-33FF"},
+                   {"fileserver:/Export", "never asked"}};
+    const std::vector<DriveRow> rows =
+        buildDriveList(parseMountInfo(samples().front().mountinfo), facts);
+    std::map<std::string, Volume> volumes;  // by mount point
+    for (const DriveRow& row : rows)
+        volumes[row.drive.mountPoint] = {row.drive.device, row.drive.uuid};
+    EXPECT_EQ(volumes["/"], Volume("/dev/sda2", "root-uuid"));
+    EXPECT_EQ(volumes["/media/ann/STICK/"], Volume("/dev/sdc1", "1B2C-33FF"));
+    EXPECT_EQ(volumes["/home/"], Volume("/dev/sdb1", ""));
+    // A network share's filesystem is the server's: its source alone names it.
+    EXPECT_EQ(volumes["/mnt/nfs/"], Volume("fileserver:/Export", ""));
 }
 
 TEST(DriveListTest, LettersStopAtZ) {

@@ -4,6 +4,8 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "platform/linux/LinuxVolumes.h"
 #include "platform/linux/MountTable.h"
@@ -27,6 +29,79 @@ DriveRow row(char letter, const std::string& mountPoint) {
     row.drive.mountPoint = mountPoint == "/" ? mountPoint : mountPoint + "/";
     row.device = deviceOf(mountPoint);
     return row;
+}
+
+/// UUIDs by mount source, changed by the test as sticks come and go.
+class UuidFacts : public DeviceFacts {
+public:
+    std::map<std::string, std::string> uuids;
+
+    std::optional<std::string> label(const MountEntry&) const override { return std::nullopt; }
+    std::optional<std::string> uuid(const MountEntry& mount) const override {
+        const auto found = uuids.find(mount.source);
+        return found == uuids.end() ? std::nullopt : std::optional(found->second);
+    }
+    bool isRemovable(const MountEntry&) const override { return false; }
+    bool mountsFolder(const MountEntry&) const override { return true; }
+};
+
+// The rows are read once, at the start; a root is given only while the row's own volume is
+// still mounted there.
+TEST(LinuxVolumesTest, ARootIsGivenOnlyWhileItsVolumeIsMountedThere) {
+    const std::string root = "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n";
+    const std::string stick = "2 1 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw\n";
+    const std::string share = "3 1 0:50 / /net/share rw - nfs4 server:/export rw\n";
+    const std::map<std::string, std::string> atStart = {{"/dev/sda2", "root"},
+                                                        {"/dev/sdb1", "AAAA-0001"}};
+    auto facts = std::make_shared<UuidFacts>();
+    facts->uuids = atStart;
+    std::string table = root + stick + share;
+    const LinuxVolumes volumes(
+        buildDriveList(parseMountInfo(table), *facts), [&] { return parseMountInfo(table); },
+        facts);
+    ASSERT_EQ(volumes.driveRoot(4), "/media/u/STICK/");
+    ASSERT_EQ(volumes.driveRoot(5), "/net/share/");
+
+    struct Case {
+        const char* name;
+        std::string table;
+        std::map<std::string, std::string> uuids;
+        const char* stickRoot;
+        const char* shareRoot;
+    };
+    const Case cases[] = {
+        {"both unmounted", root, atStart, "", ""},
+        {"another stick at the same place",
+         root + "2 1 8:33 / /media/u/STICK rw - vfat /dev/sdc1 rw\n" + share,
+         {{"/dev/sdc1", "BBBB-0002"}},
+         "",
+         "/net/share/"},
+        {"another stick on the same device node",
+         root + stick + share,
+         {{"/dev/sdb1", "CCCC-0003"}},
+         "",
+         "/net/share/"},
+        {"the same stick plugged in again, on another node",
+         root + "2 1 8:33 / /media/u/STICK rw - vfat /dev/sdc1 rw\n" + share,
+         {{"/dev/sdc1", "AAAA-0001"}},
+         "/media/u/STICK/",
+         "/net/share/"},
+        {"mounts over both",
+         root + stick + share +
+             "4 2 0:60 / /media/u/STICK rw - tmpfs tmpfs rw\n"
+             "5 3 0:61 / /net/share rw - nfs4 other:/export rw\n",
+         atStart, "", ""},
+        {"the share mounted again",
+         root + stick + "3 1 0:51 / /net/share rw - nfs4 server:/export rw\n", atStart,
+         "/media/u/STICK/", "/net/share/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table = c.table;
+        facts->uuids = c.uuids;
+        EXPECT_EQ(volumes.driveRoot(4), c.stickRoot);
+        EXPECT_EQ(volumes.driveRoot(5), c.shareRoot);
+    }
 }
 
 TEST(LinuxVolumesTest, TheSystemListStartsWithTheRootAsC) {

@@ -327,3 +327,43 @@ TEST_F(OptionsTest, AMinimumAgeThatIsNoAgeIsReported) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(OptionsTest, TheTickedVolumesCountOnlyBesideTheDrivesValueTheyWereSavedWith) {
+    Options options;
+    options.tickedDrives = {0, 2};
+    options.tickedVolumes = std::vector<VolumeIdentity>{{"1b2c", "/dev/sdb1", "/media/me/B/"},
+                                                        {"", "/dev/sdc1", "/mnt/gone/"}};
+    save(options);
+    EXPECT_NE(fileText().find("[Settings]\nAutoErase=1\nDrives=0,2,\n"), std::string::npos)
+        << fileText();
+    EXPECT_NE(fileText().find("[Volumes]\nDrives=0,2,\nTicked=uuid=1b2c device=/dev/sdb1 "
+                              "mount=/media/me/B/,device=/dev/sdc1 mount=/mnt/gone/,\n"),
+              std::string::npos)
+        << fileText();
+    EXPECT_EQ(load().options.tickedVolumes, options.tickedVolumes);
+
+    // Drives changed by something that does not know the record: its positions count.
+    SettingsAccess(file_).writeText("Settings", "Drives", "1,");
+    EXPECT_EQ(load().options.tickedVolumes, std::nullopt);
+    SettingsAccess(file_).removeKey("Settings", "Drives");
+    EXPECT_EQ(load().options.tickedVolumes, std::nullopt);
+
+    // Every ticked volume absent: no positions, and the record still counts.
+    options.tickedDrives = {};
+    save(options);
+    EXPECT_EQ(fileText().find("Drives="), std::string::npos) << fileText();
+    EXPECT_EQ(load().options.tickedVolumes, options.tickedVolumes);
+
+    // Nothing ticked, or nothing known of the volumes: no record at all.
+    options.tickedDrives = {1};
+    options.tickedVolumes.reset();
+    save(options);
+    EXPECT_EQ(fileText().find("Ticked="), std::string::npos) << fileText();
+    EXPECT_EQ(load().options.tickedVolumes, std::nullopt);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -43,9 +43,11 @@ std::string lowered(std::string_view text) {
 TEST(SettingsKeysTest, TheTableHoldsEveryKeyOfTheFileSpeltAsTheFileHasIt) {
     std::set<KeyPlace> table;
     for (const SettingsKey& key : keys::kEveryKey) {
-        // [Locations] and [Journal] only a user writes, and [Keep] is written only once the
-        // user keeps something, so the program's own file holds none of them.
-        if (key.section != "Locations" && key.section != "Keep" && key.section != "Journal")
+        // [Locations] and [Journal] only a user writes, [Keep] is written only once the user
+        // keeps something and [Volumes] only by a program that knows the ticked volumes, so
+        // the example file holds none of them.
+        if (key.section != "Locations" && key.section != "Keep" && key.section != "Journal" &&
+            key.section != "Volumes")
             table.emplace(key.section, key.name);
     }
     EXPECT_EQ(table, keyLines(test::kExampleSettingsFile));

@@ -16,7 +16,7 @@ void FakeVolumes::addDrive(char letter, std::string root, std::optional<std::uin
         caption = std::string(1, letter) + ": [" + root + "]";
     }
     FakeDrive fake;
-    fake.drive = Drive{letter, std::move(caption), std::move(root), type};
+    fake.drive = Drive{letter, std::move(caption), std::move(root), type, {}, {}};
     fake.freeBytes = freeBytes;
     drives_.push_back(std::move(fake));
 }

@@ -161,6 +161,11 @@ std::vector<DriveRow> buildDriveList(const std::vector<MountEntry>& mounts,
         row.drive.caption = driveCaption(letter, type, label, mount.source);
         row.drive.mountPoint = rootWithSlash(mount.mountPoint);
         row.drive.type = type;
+        row.drive.device = mount.source;
+        // A network share's filesystem is the server's; its source names it.
+        if (type != DriveType::Remote) {
+            row.drive.uuid = facts.uuid(mount).value_or(std::string());
+        }
         row.device = mount.device;
         rows.push_back(std::move(row));
     };

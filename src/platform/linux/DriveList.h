@@ -18,6 +18,8 @@ public:
 
     /// The filesystem's label as stored on the volume, or nothing when it cannot be read.
     virtual std::optional<std::string> label(const MountEntry& mount) const = 0;
+    /// The filesystem's UUID, or nothing when it has none or it cannot be read.
+    virtual std::optional<std::string> uuid(const MountEntry& mount) const = 0;
     /// Whether the device is removable media (a USB stick, a memory card).
     virtual bool isRemovable(const MountEntry& mount) const = 0;
     /// Whether the mount point is a folder; a bind mount of a single file is no drive.

@@ -51,14 +51,20 @@ std::string realLocationOfNearest(const std::string& path, std::string& existing
     }
 }
 
+std::string rootWithSlash(const std::string& mountPoint) {
+    return mountPoint.ends_with('/') ? mountPoint : mountPoint + "/";
+}
+
 }  // namespace
 
 LinuxVolumes::LinuxVolumes()
-    : LinuxVolumes(buildDriveList(readMountTable(), SystemDeviceFacts()), readMountTable) {}
+    : LinuxVolumes(buildDriveList(readMountTable(), SystemDeviceFacts()), readMountTable,
+                   std::make_shared<SystemDeviceFacts>()) {}
 
 LinuxVolumes::LinuxVolumes(std::vector<DriveRow> rows,
-                           std::function<std::vector<MountEntry>()> readMounts)
-    : rows_(std::move(rows)), readMounts_(std::move(readMounts)) {}
+                           std::function<std::vector<MountEntry>()> readMounts,
+                           std::shared_ptr<const DeviceFacts> facts)
+    : rows_(std::move(rows)), readMounts_(std::move(readMounts)), facts_(std::move(facts)) {}
 
 std::vector<Drive> LinuxVolumes::drives() const {
     std::vector<Drive> drives;
@@ -78,13 +84,44 @@ const DriveRow* LinuxVolumes::rowOf(int driveNumber) const {
     return nullptr;
 }
 
-std::string LinuxVolumes::driveRoot(int driveNumber) const {
+bool LinuxVolumes::holdsItsVolume(const DriveRow& row) const {
+    if (!facts_ || !readMounts_) {
+        return true;
+    }
+    // The mount table, not stat: a btrfs subvolume's st_dev is not the number the table gives.
+    const std::vector<MountEntry> mounts = readMounts_();
+    const MountEntry* visible = nullptr;
+    for (const MountEntry& mount : mounts) {
+        // A later mount on the same point hides the earlier ones.
+        if (rootWithSlash(mount.mountPoint) == row.drive.mountPoint) {
+            visible = &mount;
+        }
+    }
+    if (visible == nullptr) {
+        return false;
+    }
+    // Another stick can get the device node, and so the number, of the one it replaced; the
+    // same stick plugged in again can get another.
+    if (!row.drive.uuid.empty()) {
+        return facts_->uuid(*visible) == row.drive.uuid;
+    }
+    // A share mounted again gets another number, but the same source.
+    return visible->source == row.drive.device &&
+           (row.drive.type == DriveType::Remote || visible->device == row.device);
+}
+
+const DriveRow* LinuxVolumes::mountedRowOf(int driveNumber) const {
     const DriveRow* row = rowOf(driveNumber);
+    return row != nullptr && holdsItsVolume(*row) ? row : nullptr;
+}
+
+std::string LinuxVolumes::driveRoot(int driveNumber) const {
+    const DriveRow* row = mountedRowOf(driveNumber);
     return row ? row->drive.mountPoint : std::string();
 }
 
 std::optional<std::uint64_t> LinuxVolumes::freeBytes(int driveNumber) const {
-    const DriveRow* row = rowOf(driveNumber);
+    const DriveRow* row = mountedRowOf(driveNumber);
     struct statvfs status {};
     if (row == nullptr || statvfs(row->drive.mountPoint.c_str(), &status) != 0) {
         return std::nullopt;

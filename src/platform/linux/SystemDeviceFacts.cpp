@@ -7,18 +7,25 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/linux/FilesystemProbe.h"
+
 namespace korvane {
 namespace {
 
-// The block device behind a mount: the node's device number for a /dev source, else the
-// mounted filesystem's own number.
-dev_t blockDevice(const MountEntry& mount) {
+// The device number of a /dev source that is a block node.
+std::optional<dev_t> blockNode(const MountEntry& mount) {
     struct stat status {};
     if (mount.source.starts_with("/dev/") && stat(mount.source.c_str(), &status) == 0 &&
         S_ISBLK(status.st_mode)) {
         return status.st_rdev;
     }
-    return mount.device;
+    return std::nullopt;
+}
+
+// The block device behind a mount: the node's device number for a /dev source, else the
+// mounted filesystem's own number.
+dev_t blockDevice(const MountEntry& mount) {
+    return blockNode(mount).value_or(mount.device);
 }
 
 struct UdevFree {
@@ -61,16 +68,39 @@ std::string unescapeUdevName(const std::string& name) {
     return text;
 }
 
-std::optional<std::string> SystemDeviceFacts::label(const MountEntry& mount) const {
-    const auto device = udevBlockDevice(blockDevice(mount));
-    if (!device) {
+// A tag udev does not know (a system without udev, such as a container), read from the
+// filesystem itself where the user may read the device.
+std::optional<std::string> probedTag(const MountEntry& mount, std::string FilesystemTags::*tag) {
+    if (!blockNode(mount)) {
         return std::nullopt;
     }
-    // The encoded label keeps blanks and slashes that the plain one replaces.
-    if (std::optional<std::string> encoded = property(device.get(), "ID_FS_LABEL_ENC")) {
-        return unescapeUdevName(*encoded);
+    const std::optional<FilesystemTags> tags = probeFilesystem(mount.source);
+    if (!tags || ((*tags).*tag).empty()) {
+        return std::nullopt;
     }
-    return property(device.get(), "ID_FS_LABEL");
+    return (*tags).*tag;
+}
+
+std::optional<std::string> SystemDeviceFacts::label(const MountEntry& mount) const {
+    if (const auto device = udevBlockDevice(blockDevice(mount))) {
+        // The encoded label keeps blanks and slashes that the plain one replaces.
+        if (std::optional<std::string> encoded = property(device.get(), "ID_FS_LABEL_ENC")) {
+            return unescapeUdevName(*encoded);
+        }
+        if (std::optional<std::string> plain = property(device.get(), "ID_FS_LABEL")) {
+            return plain;
+        }
+    }
+    return probedTag(mount, &FilesystemTags::label);
+}
+
+std::optional<std::string> SystemDeviceFacts::uuid(const MountEntry& mount) const {
+    if (const auto device = udevBlockDevice(blockDevice(mount))) {
+        if (std::optional<std::string> uuid = property(device.get(), "ID_FS_UUID")) {
+            return uuid;
+        }
+    }
+    return probedTag(mount, &FilesystemTags::uuid);
 }
 
 bool SystemDeviceFacts::isRemovable(const MountEntry& mount) const {

@@ -1,5 +1,6 @@
-// Device facts read from the running system through libudev: a volume's label and whether its
-// disk is removable media.
+// Device facts read from the running system through libudev: a volume's label and UUID and
+// whether its disk is removable media. Where udev does not know a label or UUID, libblkid
+// reads it from the filesystem, if the user may read the device.
 #pragma once
 
 #include "platform/linux/DriveList.h"
@@ -9,6 +10,7 @@ namespace korvane {
 class SystemDeviceFacts : public DeviceFacts {
 public:
     std::optional<std::string> label(const MountEntry& mount) const override;
+    std::optional<std::string> uuid(const MountEntry& mount) const override;
     bool isRemovable(const MountEntry& mount) const override;
     bool mountsFolder(const MountEntry& mount) const override;
 };

@@ -12,7 +12,11 @@ Options mergeOptions(const Options& base, const Options& mine, const Options& th
     };
     // Every member of Options, so a new one must be added here too.
     take(&Options::autoErase);
-    take(&Options::tickedDrives);
+    // The ticked rows and the volumes they meant are one option.
+    if (mine.tickedDrives != base.tickedDrives || mine.tickedVolumes != base.tickedVolumes) {
+        merged.tickedDrives = mine.tickedDrives;
+        merged.tickedVolumes = mine.tickedVolumes;
+    }
     take(&Options::deleteOption);
     take(&Options::patterns);
     take(&Options::specialFolders);

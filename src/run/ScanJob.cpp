@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -18,12 +17,10 @@
 #include "model/RowStore.h"
 #include "posix/ChangeTime.h"
 #include "posix/Locations.h"
-#include "posix/PathText.h"
-#include "posix/TrustedPaths.h"
-#include "posix/UniqueFd.h"
 #include "run/RowBatches.h"
 #include "scan/FileFinder.h"
 #include "scan/KeepList.h"
+#include "scan/StartingFolder.h"
 #include "scan/WildcardPattern.h"
 
 namespace korvane {
@@ -39,45 +36,6 @@ const char* statusTextOf(SpecialFolder folder) {
             return "Scanning: Cookies";
     }
     return "Scanning: Temp";
-}
-
-/// A walk's starting folder: the name its rows carry (ending in '/') and the folder, opened.
-struct StartingFolder {
-    std::string name;
-    UniqueFd folder;
-};
-
-/// Reaches a walk's starting folder. A built-in walk's is opened with no link anywhere on its
-/// path, so a link that a sandboxed program put there is not followed. A folder the user named
-/// may be a link of their own (a ~/.cache moved to another disk) or of root: it is resolved
-/// following no other user's link, as the kernel's protected_symlinks rule would, and opened
-/// with no link on the resolved path, so a link swapped in meanwhile fails the open. One that is
-/// itself a link is named by its real location, so a clean later reaches the rows' files from a
-/// folder that is no link. Another user's link adds a warning and opens nothing.
-StartingFolder startingFolder(const std::string& folder, const std::string& reachedWithoutLinks,
-                              std::vector<std::string>& warnings) {
-    int error = 0;
-    if (!reachedWithoutLinks.empty()) {
-        return {folder, openFolderWithoutLinks(reachedWithoutLinks, error)};
-    }
-    const std::string trimmed = withoutTrailingSlashes(folder);
-    std::string why;
-    std::string resolved = resolveTrustedPath(trimmed, error, &why);
-    if (resolved.empty()) {
-        if (error == EPERM) {
-            warnings.push_back("cannot use folder " + trimmed + ": " + why);
-        }
-        return {};
-    }
-    UniqueFd opened = openFolderWithoutLinks(resolved, error);
-    struct stat status {};
-    if (::lstat(trimmed.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-        return {folder, std::move(opened)};
-    }
-    if (resolved.back() != '/') {
-        resolved.push_back('/');
-    }
-    return {std::move(resolved), std::move(opened)};
 }
 
 /// The keep rules of a run, worked out once at its start: the keep list's paths (with "~" the
@@ -134,7 +92,7 @@ public:
             walkOptions.keepChangedAfter = keep_.changedAfter;
         }
         walkOptions.kept = &outcome_.kept;
-        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
+        StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome_.warnings);
         const bool complete = findFilesForPatterns(std::move(start.name), std::move(start.folder),
                                                    patterns, *this, walkOptions);
         flush();
@@ -165,7 +123,7 @@ public:
     /// apply as in walk(). Returns false when a stop request came.
     bool listExact(const std::string& folder, const std::vector<std::string>& names,
                    const std::string& reachedWithoutLinks = {}) {
-        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_.warnings);
+        StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome_.warnings);
         if (!start.folder.valid()) {
             return !stopRequested();
         }

@@ -25,6 +25,7 @@
 #include "mainwindow/WindowOptions.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
+#include "run/KeepRules.h"
 #include "settings/SettingsAccess.h"
 #include "settings/SettingsKeys.h"
 
@@ -176,9 +177,12 @@ bool WindowRuns::startClean(std::vector<DisposalItem> items, CleanOrigin origin,
     // With no option chosen nothing is disposed of; the run still ends as every clean does.
     if (!option)
         items.clear();
+    // The keep rules of this moment hold for every row, whenever the list was made.
+    KeepChoices keep = keepChoicesFromOptions(optionsFromWindow(window_));
+    keep.present = instantOf(clock_.now());
     cleanWorker_->start(std::move(items), option.value_or(DeleteOption::Delete),
                         window_.optionsPage()->edtFolder()->text().toStdString(),
-                        recordingFor(origin));
+                        recordingFor(origin), std::move(keep));
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "model/RowStore.h"
 #include "platform/FileOperations.h"
 #include "run/CleanRecorder.h"
+#include "run/KeepRules.h"
 
 namespace korvane {
 
@@ -85,15 +86,19 @@ private:
     std::vector<std::string> notices_;
 };
 
-/// Told after each file of a list, on the thread that runs the clean.
-using DisposalSink = std::function<void(const DisposalItem& item, const DisposalOutcome& outcome)>;
+/// Told after each row of a list, on the thread that runs the clean: what became of its file,
+/// or null when the keep rules kept the file (its row leaves the list; nothing is disposed of,
+/// counted or recorded, and it is no failure).
+using DisposalSink = std::function<void(const DisposalItem& item, const DisposalOutcome* outcome)>;
 
 /// "Clean All" and "Clean Selected": disposes of each item's file in order by the option (the
-/// folder is used by MoveToFolder only), telling the sink after each file. A stop request is
-/// honoured between files; the files handled before it stand.
+/// folder is used by MoveToFolder only), telling the sink after each row. The keep rules `keep`,
+/// worked out when the clean starts, hold for every row whenever the list was made: a row whose
+/// file they keep leaves the list in its turn. A stop request is honoured between rows; the rows
+/// handled before it stand.
 DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,
                          const std::string& folder, FileOperations& files,
                          std::stop_token stop = {}, const DisposalSink& sink = {},
-                         CleanRecording recording = {});
+                         CleanRecording recording = {}, const KeepChoices& keep = {});
 
 }  // namespace korvane

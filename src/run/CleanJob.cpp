@@ -22,25 +22,25 @@ void CleanJob::add(std::vector<FoundFile>&& rows) {
     }
     if (option_ != DeleteOption::Delete) {
         for (const FoundFile& row : rows) {
-            kept_.add(row);
+            waiting_.add(row);
         }
         return;
     }
     for (const FoundFile& row : rows) {
         if (row.directory != lastFolder_) {
-            disposeOfKept();
+            disposeOfWaiting();
             lastFolder_ = row.directory;
         }
-        kept_.add(row);
+        waiting_.add(row);
     }
 }
 
-void CleanJob::disposeOfKept() {
-    while (!kept_.empty() && !stop_.stop_requested()) {
-        std::vector<FoundFile> batch = kept_.takeFront(kRowBatch);
+void CleanJob::disposeOfWaiting() {
+    while (!waiting_.empty() && !stop_.stop_requested()) {
+        std::vector<FoundFile> batch = waiting_.takeFront(kRowBatch);
         dispose(batch);
     }
-    kept_.clear();
+    waiting_.clear();
 }
 
 void CleanJob::dispose(std::span<FoundFile> rows,
@@ -78,7 +78,7 @@ DisposalOutcome CleanJob::disposeOne(FoundFile& row) {
 }
 
 void CleanJob::finish() {
-    disposeOfKept();
+    disposeOfWaiting();
     lastFolder_.reset();
     if (session_) {
         notices_ = session_->notices();

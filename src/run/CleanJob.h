@@ -5,7 +5,7 @@
 // (the walk has read that folder whole by then, so no entry goes from a folder being read), and
 // memory does not grow with the rows. A move or the Trash puts files where the walk may still
 // look (a folder for moved files inside the tree, a trash below a walked folder), and the walk
-// would find them again: their rows are kept compactly and disposed of at the end. The walk
+// would find them again: their rows are held compactly and disposed of at the end. The walk
 // need not read the rows' sizes (ScanSink::wantsSizes): the disposal reads each when it checks
 // the file's identity. Every batch of files is recorded in the journal of cleans before it is
 // disposed of, and what became of each file after (CleanRecorder).
@@ -66,7 +66,7 @@ public:
     std::int64_t journalId() const { return recorder_.cleanId(); }
 
 private:
-    void disposeOfKept();
+    void disposeOfWaiting();
     DisposalOutcome disposeOne(FoundFile& row);
 
     const DeleteOption option_;
@@ -76,9 +76,9 @@ private:
     const std::stop_token stop_;
     std::unique_ptr<DisposalSession> session_;
     CleanRecorder recorder_;
-    // The rows waiting, kept compactly: for deletion those of the last folder, which the walk
+    // The rows waiting, held compactly: for deletion those of the last folder, which the walk
     // may still be reading (its folder text is `lastFolder_`); for a move or the Trash all.
-    RowStore kept_;
+    RowStore waiting_;
     std::shared_ptr<const std::string> lastFolder_;
     std::uint64_t kilobytes_ = 0;
     std::uint64_t filesCleaned_ = 0;

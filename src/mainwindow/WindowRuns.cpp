@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "journal/Journal.h"
@@ -27,7 +26,6 @@
 #include "platform/desktop/DesktopServices.h"
 #include "run/KeepRules.h"
 #include "settings/SettingsAccess.h"
-#include "settings/SettingsKeys.h"
 
 namespace korvane {
 namespace {
@@ -154,12 +152,9 @@ bool WindowRuns::startCleanSelected() {
 }
 
 CleanRecording WindowRuns::recordingFor(CleanOrigin origin) const {
-    // The journal never stops a clean: a settings file that cannot be read keeps the default.
-    try {
-        return userRecording(settings_.access(), origin);
-    } catch (const std::exception&) {
-        return {Journal::defaultPath(), origin, keys::kJournalKeepDays.byDefault};
-    }
+    // The journal never stops a clean.
+    return settings_.readOrDefaults(
+        [origin](const SettingsAccess& settings) { return userRecording(settings, origin); });
 }
 
 bool WindowRuns::startClean(std::vector<DisposalItem> items, CleanOrigin origin,

@@ -5,6 +5,7 @@
 
 #include "posix/ChangeTime.h"
 #include "posix/Locations.h"
+#include "settings/Options.h"
 
 namespace korvane {
 

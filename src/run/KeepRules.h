@@ -19,9 +19,10 @@
 #include "model/MinimumAge.h"
 #include "scan/FileFinder.h"
 #include "scan/KeepList.h"
-#include "settings/Options.h"
 
 namespace korvane {
+
+struct Options;
 
 /// The keep rules as the options hold them.
 struct KeepChoices {

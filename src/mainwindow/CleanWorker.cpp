@@ -13,7 +13,7 @@ CleanWorker::~CleanWorker() {
 }
 
 void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, std::string folder,
-                        CleanRecording recording) {
+                        CleanRecording recording, KeepChoices keep) {
     if (running())
         return;
     {
@@ -21,10 +21,11 @@ void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, st
         pendingDisposed_.clear();
     }
     launch([this, items = std::move(items), option, folder = std::move(folder),
-            recording = std::move(recording)](std::stop_token stop) mutable -> EndStep {
-        const DisposalSink keepDisposed = [this](const DisposalItem& item,
-                                                 const DisposalOutcome& outcome) {
-            if (outcome.rowLeaves()) {
+            recording = std::move(recording),
+            keep = std::move(keep)](std::stop_token stop) mutable -> EndStep {
+        const DisposalSink takeOffLeaving = [this](const DisposalItem& item,
+                                                   const DisposalOutcome* outcome) {
+            if (outcome == nullptr || outcome->rowLeaves()) {
                 const std::lock_guard lock(mutex_);
                 pendingDisposed_.push_back(item.row);
             }
@@ -33,8 +34,8 @@ void CleanWorker::start(std::vector<DisposalItem> items, DeleteOption option, st
         QString error;
         // An exception must not leave the thread: it would end the program.
         try {
-            result = cleanList(std::move(items), option, folder, files_, stop, keepDisposed,
-                               std::move(recording));
+            result = cleanList(std::move(items), option, folder, files_, stop, takeOffLeaving,
+                               std::move(recording), keep);
         } catch (const std::exception& failure) {
             error = QString::fromStdString(failure.what());
         }

@@ -1,8 +1,9 @@
 // Runs "Clean All" or "Clean Selected" on a thread of its own over a snapshot of the rows, the
-// disposal option and the folder. The rows disposed of come back to the UI thread as they go,
-// collected every 50 ms with the rows whose files are gone, so the list shrinks while the clean
-// runs; the result, with the reasons of the files that stay, comes at the end. The clean is
-// recorded in the journal of cleans as the recording it is given says.
+// disposal option, the folder and the keep rules. The rows disposed of come back to the UI
+// thread as they go, collected every 50 ms with the rows whose files are gone or kept by the
+// keep rules, so the list shrinks while the clean runs; the result, with the reasons of the
+// files that stay, comes at the end. The clean is recorded in the journal of cleans as the
+// recording it is given says.
 #pragma once
 
 #include <QString>
@@ -25,13 +26,14 @@ public:
     /// Stops a running clean between two files and waits for it.
     ~CleanWorker() override;
 
-    /// Starts disposing of the items; does nothing while a clean runs.
+    /// Starts disposing of the items, leaving what `keep` keeps; does nothing while a clean
+    /// runs.
     void start(std::vector<DisposalItem> items, DeleteOption option, std::string folder,
-               CleanRecording recording);
+               CleanRecording recording, KeepChoices keep);
 
 signals:
-    /// Rows to take off the list since the last report (their files were disposed of or are
-    /// gone), keyed as the items were, in the order handled. Every report comes before
+    /// Rows to take off the list since the last report (their files were disposed of, are
+    /// gone or are kept), keyed as the items were, in the order handled. Every report comes before
     /// `finished`.
     void rowsRemoved(const std::vector<std::size_t>& rows);
     /// The clean is over: the rows disposed of and the failures, keyed as the items were.

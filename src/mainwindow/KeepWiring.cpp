@@ -15,9 +15,8 @@
 #include "mainwindow/KeepDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionsPage.h"
-#include "posix/Locations.h"
 #include "posix/PathText.h"
-#include "scan/KeepList.h"
+#include "run/KeepRules.h"
 
 namespace korvane {
 
@@ -72,10 +71,10 @@ void KeepWiring::keepSelected(bool folders) {
     if (dialog_)
         dialog_->showRules();
     // Every row the new entries cover goes, as the next scan would not list it.
-    const KeptPaths kept(keepListPaths(added, homeFolder()));
+    const KeepRules kept(KeepChoices{std::move(added), {}, {}});
     std::vector<int> covered;
     for (int row = 0; row < model.rowCount(); ++row) {
-        if (kept.keeps(model.file(row).path()))
+        if (kept.keeps(model.file(row)) != KeptBy::Nothing)
             covered.push_back(row);
     }
     model.removeRowList(std::move(covered));

@@ -68,12 +68,9 @@ MainWindowController::MainWindowController(MainWindow& window, FileServices& fil
       notice_(new TimedCleanNotice(
           QDBusConnection::sessionBus(),
           [this] {
-              // A settings file that cannot be read leaves the notice on, as by default.
-              try {
-                  return settingsBinding_->access().read(keys::kNotifyAfterTimedClean);
-              } catch (const std::exception&) {
-                  return keys::kNotifyAfterTimedClean.byDefault;
-              }
+              return settingsBinding_->readOrDefaults([](const SettingsAccess& settings) {
+                  return settings.read(keys::kNotifyAfterTimedClean);
+              });
           },
           [this](std::int64_t journalId) { undoClean(journalId); }, this)) {
     connect(runs_, &WindowRuns::timedCleanFinished, notice_, &TimedCleanNotice::tell);

@@ -5,8 +5,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <exception>
+#include <string>
 
 #include "schedule/RegionalTimeOfDay.h"
+#include "settings/SettingsAccess.h"
 
 namespace korvane {
 
@@ -24,6 +27,18 @@ public:
 
     /// A fresh access object for the settings file.
     SettingsAccess access() const;
+    /// What `read` finds in the settings file; when the file cannot be used, what it finds in
+    /// no file at all, every key at its default: a setting that only tunes a run (how long the
+    /// journal keeps cleans, the notice after a timed clean) never stops it.
+    template <typename Read>
+    auto readOrDefaults(const Read& read) const {
+        try {
+            return read(access());
+        } catch (const std::exception&) {
+            // No file has an empty name: every read gives the key's default.
+            return read(SettingsAccess(std::string()));
+        }
+    }
 
     /// The first start, when [Main] FirstRun is 1 (or absent): shows the window, asks for the
     /// help topic "Getting_Started" and writes FirstRun = 0. Returns the error that stopped it,

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "journal/Journal.h"
@@ -25,8 +24,8 @@
 #include "mainwindow/WindowOptions.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopServices.h"
+#include "run/KeepRules.h"
 #include "settings/SettingsAccess.h"
-#include "settings/SettingsKeys.h"
 
 namespace korvane {
 namespace {
@@ -170,12 +169,9 @@ bool WindowRuns::startCleanSelected() {
 }
 
 CleanRecording WindowRuns::recordingFor(CleanOrigin origin) const {
-    // The journal never stops a clean: a settings file that cannot be read keeps the default.
-    try {
-        return userRecording(settings_.access(), origin);
-    } catch (const std::exception&) {
-        return {Journal::defaultPath(), origin, keys::kJournalKeepDays.byDefault};
-    }
+    // The journal never stops a clean.
+    return settings_.readOrDefaults(
+        [origin](const SettingsAccess& settings) { return userRecording(settings, origin); });
 }
 
 bool WindowRuns::startClean(std::vector<DisposalItem> items, CleanOrigin origin,
@@ -193,9 +189,12 @@ bool WindowRuns::startClean(std::vector<DisposalItem> items, CleanOrigin origin,
     // With no option chosen nothing is disposed of; the run still ends as every clean does.
     if (!option)
         items.clear();
+    // The keep rules of this moment hold for every row, whenever the list was made.
+    KeepChoices keep = keepChoicesFromOptions(optionsFromWindow(window_));
+    keep.present = instantOf(clock_.now());
     cleanWorker_->start(std::move(items), option.value_or(DeleteOption::Delete),
                         window_.optionsPage()->edtFolder()->text().toStdString(),
-                        recordingFor(origin));
+                        recordingFor(origin), std::move(keep));
     return true;
 }
 

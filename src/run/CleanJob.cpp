@@ -22,25 +22,25 @@ void CleanJob::add(std::vector<FoundFile>&& rows) {
     }
     if (option_ != DeleteOption::Delete) {
         for (const FoundFile& row : rows) {
-            kept_.add(row);
+            waiting_.add(row);
         }
         return;
     }
     for (const FoundFile& row : rows) {
         if (row.directory != lastFolder_) {
-            disposeOfKept();
+            disposeOfWaiting();
             lastFolder_ = row.directory;
         }
-        kept_.add(row);
+        waiting_.add(row);
     }
 }
 
-void CleanJob::disposeOfKept() {
-    while (!kept_.empty() && !stop_.stop_requested()) {
-        std::vector<FoundFile> batch = kept_.takeFront(kRowBatch);
+void CleanJob::disposeOfWaiting() {
+    while (!waiting_.empty() && !stop_.stop_requested()) {
+        std::vector<FoundFile> batch = waiting_.takeFront(kRowBatch);
         dispose(batch);
     }
-    kept_.clear();
+    waiting_.clear();
 }
 
 void CleanJob::dispose(std::span<FoundFile> rows,
@@ -78,7 +78,7 @@ DisposalOutcome CleanJob::disposeOne(FoundFile& row) {
 }
 
 void CleanJob::finish() {
-    disposeOfKept();
+    disposeOfWaiting();
     lastFolder_.reset();
     if (session_) {
         notices_ = session_->notices();
@@ -90,30 +90,62 @@ void CleanJob::finish() {
 
 DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,
                          const std::string& folder, FileOperations& files, std::stop_token stop,
-                         const DisposalSink& sink, CleanRecording recording) {
+                         const DisposalSink& sink, CleanRecording recording,
+                         const KeepChoices& keep) {
+    const KeepRules keepRules(keep);
     CleanJob job(option, folder, files, {}, stop, std::move(recording));
     DisposalResult result;
     std::vector<FoundFile> batch;
+    // The place in the chunk of each row of the batch, and which rows of the chunk are kept.
+    std::vector<std::size_t> placeInChunk;
+    std::vector<bool> kept;
     for (std::size_t start = 0; start < items.size() && !stop.stop_requested();
          start += kRowBatch) {
         const std::span<DisposalItem> chunk =
             std::span(items).subspan(start, std::min(kRowBatch, items.size() - start));
         batch.clear();
-        for (const DisposalItem& item : chunk) {
-            batch.push_back(item.file);
+        placeInChunk.clear();
+        kept.assign(chunk.size(), false);
+        for (std::size_t place = 0; place < chunk.size(); ++place) {
+            kept[place] = keepRules.keeps(chunk[place].file) != KeptBy::Nothing;
+            if (!kept[place]) {
+                batch.push_back(chunk[place].file);
+                placeInChunk.push_back(place);
+            }
         }
-        job.dispose(batch, [&](std::size_t index, const DisposalOutcome& outcome) {
-            DisposalItem& item = chunk[index];
-            item.file = batch[index];
-            if (outcome.rowLeaves()) {
-                result.removedRows.push_back(item.row);
-            } else {
-                result.failures.push_back({item.row, item.file.path(), outcome.reason()});
+        // Kept rows are told in list order among the others, as the window takes rows off.
+        std::size_t told = 0;
+        const auto tellKeptBefore = [&](std::size_t end) {
+            for (; told < end; ++told) {
+                if (kept[told]) {
+                    result.removedRows.push_back(chunk[told].row);
+                    if (sink) {
+                        sink(chunk[told], nullptr);
+                    }
+                }
             }
-            if (sink) {
-                sink(item, outcome);
-            }
-        });
+        };
+        // A batch of none would still open the journal and begin a clean.
+        if (!batch.empty()) {
+            job.dispose(batch, [&](std::size_t index, const DisposalOutcome& outcome) {
+                const std::size_t place = placeInChunk[index];
+                tellKeptBefore(place);
+                told = place + 1;
+                DisposalItem& item = chunk[place];
+                item.file = batch[index];
+                if (outcome.rowLeaves()) {
+                    result.removedRows.push_back(item.row);
+                } else {
+                    result.failures.push_back({item.row, item.file.path(), outcome.reason()});
+                }
+                if (sink) {
+                    sink(item, &outcome);
+                }
+            });
+        }
+        if (!stop.stop_requested()) {
+            tellKeptBefore(chunk.size());
+        }
     }
     job.finish();
     result.kilobytesCleaned = job.kilobytesCleaned();

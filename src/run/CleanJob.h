@@ -6,7 +6,7 @@
 // whole by then, so no entry goes from a folder being read), and memory does not grow with the
 // rows. A move or the Trash puts files where the walk may still look (a folder for moved files
 // inside the tree, a trash below a walked folder), and the walk would find them again: their
-// rows are kept compactly and disposed of at the end. The walk need not read the rows' sizes
+// rows are held compactly and disposed of at the end. The walk need not read the rows' sizes
 // (ScanSink::wantsSizes): the disposal reads each when it checks the file's identity. Every
 // batch of files is recorded in the journal of cleans before it is disposed of, and what became
 // of each file after (CleanRecorder).
@@ -24,6 +24,7 @@
 #include "model/RowStore.h"
 #include "platform/FileOperations.h"
 #include "run/CleanRecorder.h"
+#include "run/KeepRules.h"
 
 namespace korvane {
 
@@ -66,7 +67,7 @@ public:
     std::int64_t journalId() const { return recorder_.cleanId(); }
 
 private:
-    void disposeOfKept();
+    void disposeOfWaiting();
     DisposalOutcome disposeOne(FoundFile& row);
 
     const DeleteOption option_;
@@ -76,9 +77,9 @@ private:
     const std::stop_token stop_;
     std::unique_ptr<DisposalSession> session_;
     CleanRecorder recorder_;
-    // The rows waiting, kept compactly: for deletion those of the last folder, which the walk
+    // The rows waiting, held compactly: for deletion those of the last folder, which the walk
     // may still be reading (its folder text is `lastFolder_`); for a move or the Trash all.
-    RowStore kept_;
+    RowStore waiting_;
     std::shared_ptr<const std::string> lastFolder_;
     std::uint64_t kilobytes_ = 0;
     std::uint64_t filesCleaned_ = 0;
@@ -86,15 +87,19 @@ private:
     std::vector<std::string> notices_;
 };
 
-/// Told after each file of a list, on the thread that runs the clean.
-using DisposalSink = std::function<void(const DisposalItem& item, const DisposalOutcome& outcome)>;
+/// Told after each row of a list, on the thread that runs the clean: what became of its file,
+/// or null when the keep rules kept the file (its row leaves the list; nothing is disposed of,
+/// counted or recorded, and it is no failure).
+using DisposalSink = std::function<void(const DisposalItem& item, const DisposalOutcome* outcome)>;
 
 /// "Clean All" and "Clean Selected": disposes of each item's file in order by the option (the
-/// folder is used by MoveToFolder only), telling the sink after each file. A stop request is
-/// honoured between files; the files handled before it stand.
+/// folder is used by MoveToFolder only), telling the sink after each row. The keep rules `keep`,
+/// worked out when the clean starts, hold for every row whenever the list was made: a row whose
+/// file they keep leaves the list in its turn. A stop request is honoured between rows; the rows
+/// handled before it stand.
 DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,
                          const std::string& folder, FileOperations& files,
                          std::stop_token stop = {}, const DisposalSink& sink = {},
-                         CleanRecording recording = {});
+                         CleanRecording recording = {}, const KeepChoices& keep = {});
 
 }  // namespace korvane

@@ -49,8 +49,7 @@ ScanChoices scanChoicesFromOptions(const Options& options,
         choices.spaceLimitMegabytes = thresholdMegabytes(options.spaceToCheck);
     }
     choices.iconOption = options.deleteOption.value_or(DeleteOption::Delete);
-    choices.keep.entries = options.keepPaths;
-    choices.keep.minimumAge = options.minimumAge;
+    choices.keep = keepChoicesFromOptions(options);
     return choices;
 }
 

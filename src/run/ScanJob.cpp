@@ -7,23 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <limits>
 #include <memory>
 #include <utility>
 
 #include "model/RowStore.h"
 #include "posix/ChangeTime.h"
-#include "posix/Locations.h"
-#include "posix/PathText.h"
-#include "posix/TrustedPaths.h"
-#include "posix/UniqueFd.h"
 #include "run/RowBatches.h"
 #include "scan/FileFinder.h"
-#include "scan/KeepList.h"
+#include "scan/StartingFolder.h"
 #include "scan/WildcardPattern.h"
 
 namespace korvane {
@@ -41,76 +33,21 @@ const char* statusTextOf(SpecialFolder folder) {
     return "Scanning: Temp";
 }
 
-/// A walk's starting folder: the name its rows carry (ending in '/') and the folder, opened.
-struct StartingFolder {
-    std::string name;
-    UniqueFd folder;
-};
-
-/// Reaches a walk's starting folder. A built-in walk's is opened with no link anywhere on its
-/// path, so a link that a sandboxed program put there is not followed. A folder the user named
-/// may be a link of their own (a ~/.cache moved to another disk) or of root: it is resolved
-/// following no other user's link, as the kernel's protected_symlinks rule would, and opened
-/// with no link on the resolved path, so a link swapped in meanwhile fails the open. One that is
-/// itself a link is named by its real location, so a clean later reaches the rows' files from a
-/// folder that is no link. Another user's link adds a warning and opens nothing.
-StartingFolder startingFolder(const std::string& folder, const std::string& reachedWithoutLinks,
-                              ScanOutcome& outcome) {
-    int error = 0;
-    if (!reachedWithoutLinks.empty()) {
-        return {folder, openFolderWithoutLinks(reachedWithoutLinks, error)};
-    }
-    const std::string trimmed = withoutTrailingSlashes(folder);
-    std::string why;
-    std::string resolved = resolveTrustedPath(trimmed, error, &why);
-    if (resolved.empty()) {
-        if (error == EPERM) {
-            outcome.refusals.push_back("cannot use folder " + trimmed + ": " + why);
-            outcome.warnings.push_back(outcome.refusals.back());
-        }
-        return {};
-    }
-    UniqueFd opened = openFolderWithoutLinks(resolved, error);
-    struct stat status {};
-    if (::lstat(trimmed.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-        return {folder, std::move(opened)};
-    }
-    if (resolved.back() != '/') {
-        resolved.push_back('/');
-    }
-    return {std::move(resolved), std::move(opened)};
+/// Reaches a walk's starting folder; a folder refused on the way (another user's link) is a
+/// refusal, which fails a timed scan, and a warning the user hears of.
+StartingFolder reachStartingFolder(const std::string& folder,
+                                   const std::string& reachedWithoutLinks, ScanOutcome& outcome) {
+    const std::size_t known = outcome.refusals.size();
+    StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome.refusals);
+    outcome.warnings.insert(outcome.warnings.end(), outcome.refusals.begin() + known,
+                            outcome.refusals.end());
+    return start;
 }
-
-/// The keep rules of a run, worked out once at its start: the keep list's paths (with "~" the
-/// home folder of that moment) and the moments after which a change leaves a file.
-struct RunKeepRules {
-    explicit RunKeepRules(const KeepChoices& keep)
-        : paths(keepListPaths(keep.entries, homeFolder())), compiled(paths) {
-        using std::chrono::nanoseconds;
-        const std::int64_t present =
-            std::chrono::duration_cast<nanoseconds>(
-                keep.present.value_or(std::chrono::system_clock::now()).time_since_epoch())
-                .count();
-        if (!keep.minimumAge.off()) {
-            changedAfter = present - keep.minimumAge.seconds() * 1'000'000'000;
-        }
-        tempChangedAfter = std::min(
-            changedAfter.value_or(std::numeric_limits<std::int64_t>::max()),
-            present - std::chrono::duration_cast<nanoseconds>(kTempFolderMinimumAge).count());
-    }
-
-    std::vector<ExcludedPath> paths;
-    KeptPaths compiled;
-    /// None when there is no minimum age.
-    std::optional<std::int64_t> changedAfter;
-    /// The temporary folder's, with its hour.
-    std::int64_t tempChangedAfter = 0;
-};
 
 /// Turns found files into rows, hands them to the sink in batches and keeps the total.
 class RowCollector : public FinderVisitor {
 public:
-    RowCollector(ScanSink& sink, DeleteOption iconOption, const RunKeepRules& keep,
+    RowCollector(ScanSink& sink, DeleteOption iconOption, const KeepRules& keep,
                  std::stop_token stop)
         : sink_(sink), iconOption_(iconOption), keep_(keep), stop_(std::move(stop)) {}
 
@@ -129,13 +66,9 @@ public:
         lastSerial_ = 0;
         FinderOptions walkOptions = options;
         walkOptions.readSizes = sink_.wantsSizes();
-        walkOptions.excluded.insert(walkOptions.excluded.end(), keep_.paths.begin(),
-                                    keep_.paths.end());
-        if (!walkOptions.keepChangedAfter) {
-            walkOptions.keepChangedAfter = keep_.changedAfter;
-        }
+        keep_.applyTo(walkOptions);
         walkOptions.kept = &outcome_.kept;
-        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_);
+        StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome_);
         const bool complete = findFilesForPatterns(std::move(start.name), std::move(start.folder),
                                                    patterns, *this, walkOptions);
         flush();
@@ -166,7 +99,7 @@ public:
     /// apply as in walk(). Returns false when a stop request came.
     bool listExact(const std::string& folder, const std::vector<std::string>& names,
                    const std::string& reachedWithoutLinks = {}) {
-        StartingFolder start = startingFolder(folder, reachedWithoutLinks, outcome_);
+        StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome_);
         if (!start.folder.valid()) {
             return !stopRequested();
         }
@@ -178,8 +111,7 @@ public:
                 !S_ISREG(status.st_mode)) {
                 continue;
             }
-            if (keep_.compiled.keeps(start.name + name) ||
-                (keep_.changedAfter && lastChangeOf(status) > *keep_.changedAfter)) {
+            if (keep_.keeps(start.name + name, status) != KeptBy::Nothing) {
                 ++outcome_.kept.files;
                 continue;
             }
@@ -253,7 +185,7 @@ private:
 
     ScanSink& sink_;
     const DeleteOption iconOption_;
-    const RunKeepRules& keep_;
+    const KeepRules& keep_;
     const std::stop_token stop_;
     ScanOutcome outcome_;
     std::vector<FoundFile> batch_;
@@ -342,11 +274,11 @@ bool walkDrives(const ScanChoices& choices, const std::vector<WildcardPattern>& 
 /// and a file changed within the last hour is left.
 FinderOptions specialFolderOptions(SpecialFolder folder,
                                    const std::vector<SpecialFolderWalk>& builtInWalks,
-                                   const RunKeepRules& keep) {
+                                   const KeepRules& keep) {
     FinderOptions options;
     if (folder == SpecialFolder::Temp) {
         options.owner = static_cast<std::uint32_t>(::geteuid());
-        options.keepChangedAfter = keep.tempChangedAfter;
+        options.keepChangedAfter = keep.tempChangedAfter();
         // What the system keeps is left wherever [Locations] points: its paths are absolute.
         for (const SpecialFolderWalk& builtIn : builtInWalks) {
             options.excluded.insert(options.excluded.end(), builtIn.excluded.begin(),
@@ -359,7 +291,7 @@ FinderOptions specialFolderOptions(SpecialFolder folder,
 /// Walks each selected special folder where its [Locations] value sends it; false when a stop
 /// request ended it.
 bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
-                        const Volumes& volumes, const Folders& folders, const RunKeepRules& keep,
+                        const Volumes& volumes, const Folders& folders, const KeepRules& keep,
                         RowCollector& collector) {
     const int configDrive = volumes.driveNumberOf(folders.configDirectory());
     const std::vector<WildcardPattern> everything{WildcardPattern("*.*")};
@@ -401,7 +333,7 @@ bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
 ScanOutcome ScanFolders(const std::vector<std::string>& folders,
                         const std::vector<std::string>& patterns, DeleteOption iconOption,
                         const KeepChoices& keep, ScanSink& sink, std::stop_token stop) {
-    const RunKeepRules keepRules(keep);
+    const KeepRules keepRules(keep);
     RowCollector collector(sink, iconOption, keepRules, std::move(stop));
     std::vector<WildcardPattern> compiled;
     for (const std::string& pattern : patterns) {
@@ -456,7 +388,7 @@ std::vector<SpecialFolderWalk> specialFolderWalks(SpecialFolder folder, const st
 
 ScanOutcome RunScan(const ScanChoices& choices, const Volumes& volumes, const Folders& folders,
                     ScanSink& sink, std::stop_token stop) {
-    const RunKeepRules keepRules(choices.keep);
+    const KeepRules keepRules(choices.keep);
     RowCollector collector(sink, choices.iconOption, keepRules, std::move(stop));
     const Selection selection(choices, volumes);
     const bool complete =

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -14,9 +13,9 @@
 #include <vector>
 
 #include "model/FoundFile.h"
-#include "model/MinimumAge.h"
 #include "platform/Folders.h"
 #include "platform/Volumes.h"
+#include "run/KeepRules.h"
 #include "scan/FileFinder.h"
 
 namespace korvane {
@@ -39,21 +38,6 @@ inline constexpr std::array<SpecialFolder, 3> kSpecialFolders = {
 
 /// The value of a [Locations] key that stands for the built-in folder.
 inline constexpr std::string_view kDefaultLocation = "Default";
-
-/// The keep rules of a run: what no scan lists, on drives and in special folders alike.
-struct KeepChoices {
-    /// The keep list's entries as the user wrote them (see scan/KeepList.h); "~" stands for the
-    /// home folder when the run starts.
-    std::vector<std::string> entries;
-    /// Files changed within this age are left.
-    MinimumAge minimumAge;
-    /// The present moment the age counts from; none: the system clock when the run starts.
-    std::optional<std::chrono::system_clock::time_point> present;
-};
-
-/// How long a file in the temporary folder is left after its last change, whatever the minimum
-/// age: a program may close a temporary file and open it again later, and nothing locks it.
-inline constexpr std::chrono::hours kTempFolderMinimumAge{1};
 
 /// Everything a run reads from the options, taken at its start.
 struct ScanChoices {

@@ -131,8 +131,8 @@ bool findFilesForPatterns(std::string directory, const std::vector<WildcardPatte
                           FinderVisitor& visitor, const FinderOptions& options = {});
 
 /// findFilesForPatterns from a starting folder the caller opened, named `directory` (ending in
-/// '/') in the records: the caller chooses how the start is reached; nothing is walked when
-/// `folder` is not open.
+/// '/') in the records: the caller chooses how the start is reached (a scan reaches it with
+/// reachStartingFolder, StartingFolder.h); nothing is walked when `folder` is not open.
 bool findFilesForPatterns(std::string directory, UniqueFd folder,
                           const std::vector<WildcardPattern>& patterns, FinderVisitor& visitor,
                           const FinderOptions& options = {});

@@ -188,7 +188,6 @@ TEST_F(CleanCommandTest, AKeepEntryHoldsForASavedListToo) {
     const std::string list = tree.path("found.list");
     ASSERT_EQ(cli({"scan", "--save", list, "--pattern", "*.tmp", junk}).exitCode, 0);
     ASSERT_EQ(cli({"config", "set", "Keep", "Paths", junk + "/sub,"}).exitCode, 0);
-    EXPECT_EQ(clean({"--from", list, "--min-age", "1h"}).exitCode, 2);
 
     const ProgramResult result = clean({"--from", list, "--keep", "*/a.tmp"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -197,6 +196,36 @@ TEST_F(CleanCommandTest, AKeepEntryHoldsForASavedListToo) {
               first + "\tKept by the keep list\n" + second + "\tKept by the keep list\n");
     EXPECT_TRUE(test::entryExists(first));
     EXPECT_TRUE(test::entryExists(second));
+}
+
+// A list saved by a scan without an age, cleaned once an age holds: the files changed today
+// stay, whether the settings or --min-age set the age, and are said; --min-age 0 lifts it.
+TEST_F(CleanCommandTest, AMinimumAgeSetSinceTheScanHoldsForItsList) {
+    const std::string list = tree.path("found.list");
+    ASSERT_EQ(cli({"scan", "--save", list, "--pattern", "*.tmp", junk}).exitCode, 0);
+    const std::string keptBoth =
+        first + "\tKept by the minimum age\n" + second + "\tKept by the minimum age\n";
+    struct Case {
+        const char* settingsAge;
+        std::vector<std::string> options;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"0", {"--min-age", "1d"}, "Space Cleaned: 0k\n", keptBoth},
+        {"1d", {}, "Space Cleaned: 0k\n", keptBoth},
+        {"1d", {"--min-age", "0"}, "Space Cleaned: 5k\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settingsAge);
+        ASSERT_EQ(cli({"config", "set", "Keep", "MinimumAge", c.settingsAge}).exitCode, 0);
+        std::vector<std::string> arguments{"--from", list};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProgramResult result = clean(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(test::entryExists(first), !c.err.empty());
+    }
 }
 
 TEST_F(CleanCommandTest, CleansExactlyTheSavedRowsThatAreStillTheFilesFound) {

@@ -155,7 +155,7 @@ TEST_F(JournalTest, AStoppedCleanKeepsTheRowsOfTheFilesItHandledOnly) {
                                     {1, foundRow(scratch.path("found"), "b.tmp")}};
     const DisposalResult result = cleanList(
         std::move(items), DeleteOption::Delete, {}, files, stop.get_token(),
-        [&](const DisposalItem&, const DisposalOutcome&) { stop.request_stop(); }, recording());
+        [&](const DisposalItem&, const DisposalOutcome*) { stop.request_stop(); }, recording());
 
     EXPECT_TRUE(entryExists(scratch.path("found/b.tmp")));
     const std::vector<JournalFile> rows = openJournal()->files(result.journalId);

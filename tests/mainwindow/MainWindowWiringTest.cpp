@@ -3,6 +3,8 @@
 // those that do not, Scan Now and the cleaning commands on their workers, the commands of the
 // found-files list and the Scan For page, the journal of the cleans (recorded, undone, shown in
 // the History dialog), and the errors that reach the error box.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +55,7 @@
 #include "mainwindow/UpDown.h"
 #include "mainwindow/WindowRuns.h"
 #include "platform/linux/LinuxFileOperations.h"
+#include "posix/ChangeTime.h"
 #include "settings/SettingsAccess.h"
 #include "settings/VolumeListText.h"
 #include "support/EventWait.h"
@@ -71,6 +75,31 @@ Q_DECLARE_METATYPE(korvane::DeleteOption)
 namespace {
 
 using test::unitedStates;
+
+// The moment of the file's last change, in nanoseconds since 1970.
+std::int64_t lastChangeOfFile(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return lastChangeOf(status);
+}
+
+// Sets the file's modification time `ahead` after its last change: a file changed later than
+// the others, since no test can make one that changed earlier.
+void changeLater(const QString& path, std::chrono::nanoseconds ahead) {
+    const std::int64_t at = lastChangeOfFile(path) + ahead.count();
+    const timespec times[2] = {{0, UTIME_OMIT}, {at / 1'000'000'000, at % 1'000'000'000}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// The local date and time of a moment in nanoseconds since 1970.
+DateTime localDateTimeOf(std::int64_t nanoseconds) {
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(nanoseconds / 1'000'000);
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return makeDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                        time.second(), time.msec());
+}
 
 void writeText(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -151,6 +180,7 @@ private slots:
     void aBoxOverAPressedControlEndsThePress();
     void keepDialogEditsTheRulesAndSavesEachChange();
     void rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff();
+    void keepRulesSetAfterAScanHoldForCleanAll();
     void undoLastCleanIsRefusedWhileACleanRuns();
     void undoLastCleanPutsBackWhatAKilledCleanPutAway_data();
     void undoLastCleanPutsBackWhatAKilledCleanPutAway();
@@ -1195,6 +1225,44 @@ void MainWindowWiringTest::ticksByPositionAreRecordedWithTheirVolumes() {
     QCOMPARE(settingValue("Volumes", "Drives"), std::string("1,"));
     const std::string second = fake_.volumes->drives()[1].mountPoint;
     QCOMPARE(settingValue("Volumes", "Ticked"), volumeListText({{"", "", second}}));
+}
+
+// A minimum age set in Keep... after the scan holds for the list it made: Clean All leaves the
+// file changed within it and takes its row off the list, as Keep This File would, with no word
+// of a failure; the others go.
+void MainWindowWiringTest::keepRulesSetAfterAScanHoldForCleanAll() {
+    using namespace std::chrono_literals;
+    writeText(drivePath("old.age"), QByteArray(2000, 'o'));
+    writeText(drivePath("sub/young.age"), QByteArray(600, 'y'));
+    changeLater(drivePath("sub/young.age"), 3h);
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=2\n"
+        "[Scan]\nScanFor=*.age,1,\nCheck1=0\nCheck2=0\nCheck3=0\n");
+    window_->Button1()->click();
+    waitForRuns(1);
+    QCOMPARE(rowNames(), (QStringList{"old.age", "young.age"}));
+
+    // Two hours after old.age changed, one before young.age did.
+    clock_.set(localDateTimeOf(lastChangeOfFile(drivePath("old.age")) +
+                               std::chrono::nanoseconds(2h).count()));
+    window_->optionsPage()->cmdKeep()->click();
+    KeepDialog* dialog = controller_->keep().dialog();
+    QVERIFY(dialog != nullptr);
+    dialog->cbAgeUnit()->setCurrentIndex(1);
+    dialog->spnMinimumAge()->setValue(1);
+    QCOMPARE(settingValue("Keep", "MinimumAge"), std::string("1h"));
+
+    window_->Button2()->click();
+    waitForRuns(2);
+    QCOMPARE(window_->mainPage()->foundFiles()->rowCount(), 0);
+    QVERIFY(QFile::exists(base_.filePath("Trash/old.age")));
+    QVERIFY(QFile::exists(drivePath("sub/young.age")));
+    QCOMPARE(window_->stat1()->panelText(2), QString("Space Cleaned: 2k"));
+    QVERIFY(desktop_.errorTexts.isEmpty());
+    const std::optional<JournalClean> clean = lastRecordedClean();
+    QVERIFY(clean.has_value());
+    QCOMPARE(clean->files, std::uint64_t{1});
+    QCOMPARE(clean->stayed, std::uint64_t{0});
 }
 
 #include "MainWindowWiringTest.moc"

@@ -1,12 +1,17 @@
 // The clean of a list the window hands over, of the rows a real scan found, by each option
 // over real files: what is counted, which rows go, which stay with their reasons.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stop_token>
+#include <utility>
 
 #include "platform/linux/LinuxFileOperations.h"
+#include "posix/ChangeTime.h"
 #include "run/CleanJob.h"
 #include "run/ScanJob.h"
 #include "support/FileText.h"
@@ -70,9 +75,9 @@ TEST_F(CleanListTest, CountsOnlyTheFilesDisposedOfAndTakesGoneRowsOff) {
 
         const DisposalResult result =
             cleanList(cleanAllItems(rows), option, scratch.path("cleaned/here"), files, {},
-                      [&](const DisposalItem& item, const DisposalOutcome& outcome) {
+                      [&](const DisposalItem& item, const DisposalOutcome* outcome) {
                           told.push_back(item.row);
-                          gone += outcome.kind() == DisposalOutcome::Kind::Gone ? 1 : 0;
+                          gone += outcome->kind() == DisposalOutcome::Kind::Gone ? 1 : 0;
                       });
 
         EXPECT_EQ(result.statusText(), "Space Cleaned: 15k");
@@ -200,6 +205,49 @@ TEST_F(CleanListTest, CleanSelectedHandlesTheSelectedRowsAndKeepsTheOthersInOrde
     EXPECT_TRUE(none.removedRows.empty());
 }
 
+// The keep rules of the clean's start hold for a list made before them: a kept row leaves the
+// list in its turn among the others, its file untouched and nothing counted or failed.
+TEST_F(CleanListTest, RowsTheKeepRulesKeepNowLeaveTheListInTurn) {
+    using namespace std::chrono_literals;
+    for (const char* name : {"1.tmp", "2.tmp", "3.tmp", "4.tmp"}) {
+        scratch.fileWithText(std::string("found/") + name, std::string(1024, 'x'));
+    }
+    // 3.tmp changed three hours after the others; no test can make a file that changed earlier.
+    const std::string later = scratch.path("found/3.tmp");
+    struct stat status {};
+    ASSERT_EQ(::stat(later.c_str(), &status), 0);
+    const std::int64_t changed = lastChangeOf(status);
+    const std::int64_t moved = changed + std::chrono::nanoseconds(3h).count();
+    const timespec times[2] = {{0, UTIME_OMIT}, {moved / 1'000'000'000, moved % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, later.c_str(), times, 0), 0);
+    std::vector<FoundFile> rows = scan();
+    std::sort(rows.begin(), rows.end(),
+              [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+    // Two hours after the others changed, with an age of one hour; and 1.tmp on the keep list.
+    const KeepChoices keep{
+        {scratch.path("found/1.tmp")},
+        {1, MinimumAge::Unit::Hours},
+        std::chrono::system_clock::time_point(std::chrono::nanoseconds(changed) + 2h)};
+    std::vector<std::pair<std::size_t, bool>> told;
+
+    const DisposalResult result = cleanList(
+        cleanAllItems(rows), DeleteOption::Delete, "", files, {},
+        [&](const DisposalItem& item, const DisposalOutcome* outcome) {
+            told.emplace_back(item.row, outcome != nullptr);
+        },
+        {}, keep);
+
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, bool>>{
+                        {0, false}, {1, true}, {2, false}, {3, true}}));
+    EXPECT_EQ(result.removedRows, (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.filesCleaned, 2u);
+    EXPECT_TRUE(entryExists(scratch.path("found/1.tmp")));
+    EXPECT_FALSE(entryExists(scratch.path("found/2.tmp")));
+    EXPECT_TRUE(entryExists(later));
+    EXPECT_FALSE(entryExists(scratch.path("found/4.tmp")));
+}
+
 TEST_F(CleanListTest, AStopRequestEndsTheRunBetweenFiles) {
     for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
         scratch.fileWithText(std::string("found/") + name, std::string(1024, 'x'));
@@ -209,7 +257,7 @@ TEST_F(CleanListTest, AStopRequestEndsTheRunBetweenFiles) {
 
     const DisposalResult result =
         cleanList(cleanAllItems(rows), DeleteOption::Delete, "", files, stop.get_token(),
-                  [&](const DisposalItem&, const DisposalOutcome&) { stop.request_stop(); });
+                  [&](const DisposalItem&, const DisposalOutcome*) { stop.request_stop(); });
 
     EXPECT_EQ(result.removedRows, (std::vector<std::size_t>{0}));
     EXPECT_TRUE(result.failures.empty());

@@ -25,6 +25,7 @@
 #include "posix/SignalStop.h"
 #include "posix/TextEscape.h"
 #include "posix/UniqueFd.h"
+#include "run/KeepRules.h"
 #include "run/RowBatches.h"
 #include "run/ScanJob.h"
 #include "settings/DeleteOptionSetting.h"
@@ -108,17 +109,17 @@ int runClean(const Context& context, const CleanCommandOptions& options) {
             runScanRequest(context, options.scan, *sink, signals.token());
         } else {
             RowStore rows = readList(options.fromList);
-            // The keep list holds for a list saved before an entry was added, too.
-            const KeptPaths kept = keptPathsOf(context, options.scan);
+            // The keep rules of now hold for a list saved before a rule was set, too.
+            const KeepRules keep(keepChoicesOf(context, options.scan));
             while (!rows.empty() && !signals.token().stop_requested()) {
                 std::vector<FoundFile> batch = rows.takeFront(kRowBatch);
-                if (!kept.empty()) {
+                if (!keep.empty()) {
                     std::erase_if(batch, [&](const FoundFile& row) {
-                        const bool keeps = kept.keeps(row.path());
-                        if (keeps) {
-                            context.err << escapeText(row.path()) << "\tKept by the keep list\n";
+                        const KeptBy by = keep.keeps(row);
+                        if (by != KeptBy::Nothing) {
+                            context.err << escapeText(row.path()) << "\t" << keptText(by) << "\n";
                         }
-                        return keeps;
+                        return by != KeptBy::Nothing;
                     });
                 }
                 sink->rowsFound(std::move(batch));

@@ -262,8 +262,8 @@ CLI::App* addCleanCommand(CLI::App& app, CleanCommandOptions& options) {
                          "dispose of exactly the files of a saved list (takes no scan options)")
             ->type_name("LIST")
             ->check(kNotEmpty);
-    // The keep list still holds for a list; the age was the scan's to apply.
-    from->excludes("--timed")->excludes("--pattern")->excludes("DIR")->excludes("--min-age");
+    // The keep rules (--keep, --min-age) still hold for a list: a rule set since the scan counts.
+    from->excludes("--timed")->excludes("--pattern")->excludes("DIR");
     return clean;
 }
 

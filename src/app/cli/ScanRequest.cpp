@@ -9,9 +9,7 @@
 #include "posix/Locations.h"
 #include "posix/TextEscape.h"
 #include "run/ScanChoices.h"
-#include "settings/OptionsLists.h"
 #include "settings/SettingsAccess.h"
-#include "settings/SettingsKeys.h"
 
 namespace korvane::cli {
 namespace {
@@ -29,15 +27,23 @@ std::string keepEntryFromCommandLine(const std::string& entry) {
     return (current == "/" ? "" : current) + "/" + entry;
 }
 
+/// The request's --keep entries added to the settings' list, and its --min-age in place of
+/// the settings' age.
+void applyRequest(const ScanRequest& request, KeepChoices& keep) {
+    for (const std::string& entry : request.keep) {
+        keep.entries.push_back(keepEntryFromCommandLine(entry));
+    }
+    if (request.minimumAge) {
+        keep.minimumAge = *request.minimumAge;
+    }
+}
+
 }  // namespace
 
-KeptPaths keptPathsOf(const Context& context, const ScanRequest& request) {
-    std::vector<std::string> entries =
-        parseKeepList(SettingsAccess(context.settingsFile).read(keys::kKeepPaths));
-    for (const std::string& entry : request.keep) {
-        entries.push_back(keepEntryFromCommandLine(entry));
-    }
-    return KeptPaths(keepListPaths(entries, homeFolder()));
+KeepChoices keepChoicesOf(const Context& context, const ScanRequest& request) {
+    KeepChoices keep = keepChoicesFromOptions(readRunOptions(SettingsAccess(context.settingsFile)));
+    applyRequest(request, keep);
+    return keep;
 }
 
 bool hasKeepRules(const ScanChoices& choices) {
@@ -55,12 +61,7 @@ ScanOutcome runScanRequest(const Context& context, const ScanRequest& request, S
             choices.patterns.push_back({pattern, true});
         }
     }
-    for (const std::string& entry : request.keep) {
-        choices.keep.entries.push_back(keepEntryFromCommandLine(entry));
-    }
-    if (request.minimumAge) {
-        choices.keep.minimumAge = *request.minimumAge;
-    }
+    applyRequest(request, choices.keep);
     ScanOutcome outcome;
     if (request.directories.empty()) {
         outcome = RunScan(choices, *platform.volumes, *platform.folders, sink, std::move(stop));

@@ -10,8 +10,8 @@
 #include "app/cli/CliContext.h"
 #include "model/FoundFile.h"
 #include "model/MinimumAge.h"
+#include "run/KeepRules.h"
 #include "run/ScanJob.h"
-#include "scan/KeepList.h"
 
 namespace korvane::cli {
 
@@ -23,9 +23,10 @@ struct ScanRequest {
     std::optional<MinimumAge> minimumAge;  ///< --min-age: instead of the settings' age
 };
 
-/// The keep list of the settings file with the request's --keep entries, compiled, for rows
-/// that come from elsewhere than a scan (a saved list).
-KeptPaths keptPathsOf(const Context& context, const ScanRequest& request);
+/// The keep rules of the settings file with the request's --keep entries and --min-age, for
+/// rows that come from elsewhere than a scan (a saved list). Throws UserError when the settings
+/// file cannot be used.
+KeepChoices keepChoicesOf(const Context& context, const ScanRequest& request);
 
 /// Whether the scan asked for applies keep rules of the user's (a keep list or a minimum age)
 /// besides the temporary folder's own hour.

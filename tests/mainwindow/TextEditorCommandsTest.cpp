@@ -12,8 +12,8 @@
 
 #include "platform/desktop/SystemFileServices.h"
 #include "platform/desktop/TextEditorCommands.h"
-#include "support/EventWait.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StandInProgram.h"
 
 using namespace korvane;
 
@@ -21,14 +21,11 @@ namespace {
 
 const QString kViewedFile = "/tmp/a b/it's \"odd\" $(x).txt";
 
-void writeFile(const QString& path, const QByteArray& text, bool executable = false) {
+void writeFile(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
 }
 
 }  // namespace
@@ -141,28 +138,16 @@ void TextEditorCommandsTest::withoutATerminalTheGraphicalEditorsFollow() {
     QCOMPARE(commands, expected);
 }
 
-// The stand-in terminal writes down its arguments, where its standard streams lead and its
-// session; started from this test, it must have none of the test's.
+// Started from this test, the terminal must have none of the test's streams, nor its session.
 void TextEditorCommandsTest::viewFileStartsTheTerminalApartFromThisProgram() {
-    const QString record = path("started");
-    writeFile(path("bin/xdg-terminal-exec"),
-              ("#!/bin/sh\n"
-               "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2 </dev/null)\n"
-               "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
-               "  printf '%s\\n' \"$streams\"; cut -d' ' -f6 /proc/$$/stat\n"
-               "} > '" +
-               record + ".part' && mv '" + record + ".part' '" + record + "'\n")
-                  .toUtf8(),
-              true);
+    const test::StandInProgram terminal(path("bin"), "xdg-terminal-exec");
     const test::ScopedEnvironment searchPath(
         "PATH", (path("bin") + ":" + qEnvironmentVariable("PATH")).toStdString());
 
     SystemFileServices().viewFile(kViewedFile);
 
-    QVERIFY(test::waitUntil([&] { return QFile::exists(record); }, "the stand-in terminal"));
-    QFile file(record);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(terminal.waitUntilStarted());
+    QStringList lines = terminal.record();
     QCOMPARE(lines.size(), 6);
     const QString session = lines.takeLast();
     QCOMPARE(lines, (QStringList{"vim", kViewedFile, "/dev/null", "/dev/null", "/dev/null"}));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -49,6 +50,8 @@ private:
 };
 
 void TextEditorCommandsTest::init() {
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty())
+        QSKIP("xdg-mime (xdg-utils) is not installed: the desktop has no default to ask");
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     const auto set = [this](const char* name, const QString& value) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -134,6 +135,10 @@ void SchedulePage::buildRowFields(QWidget* rows) {
     cbDays_->setEditable(false);
     cbDays_->addItems({tr("Sunday"), tr("Monday"), tr("Tuesday"), tr("Wednesday"), tr("Thursday"),
                        tr("Friday"), tr("Saturday")});
+    const auto chosen = [this] { weekdayChosen_ = true; };
+    // Picking the day the box already shows is a choice too.
+    connect(cbDays_, &QComboBox::activated, this, chosen);
+    connect(cbDays_, &QComboBox::currentIndexChanged, this, chosen);
 }
 
 // Each row's number field and, after it, its labels and further fields.
@@ -249,6 +254,18 @@ void SchedulePage::selectKind(int kind) {
         button->setChecked(false);
     }
     scheduleGroup_->setExclusive(true);
+}
+
+void SchedulePage::showWeekday(int weekday) {
+    constexpr int kSaturday = 7;
+    const bool chosen = weekday >= 1 && weekday <= 7;
+    const QSignalBlocker blocker(cbDays_);
+    cbDays_->setCurrentIndex((chosen ? weekday : kSaturday) - 1);
+    weekdayChosen_ = chosen;
+}
+
+int SchedulePage::weekday() const {
+    return weekdayChosen_ ? cbDays_->currentIndex() + 1 : 0;
 }
 
 void SchedulePage::applyDesignValues() {

@@ -68,6 +68,12 @@ public:
     QTimeEdit* dt1() const { return dt1_; }
     /// The weekday of the weekly schedule: "Sunday" to "Saturday".
     QComboBox* cbDays() const { return cbDays_; }
+    /// Shows the weekday of the weekly schedule, 1 Sunday to 7 Saturday. Any other value is no
+    /// weekday chosen, which the weekly schedule takes as Saturday: the box shows Saturday and
+    /// weekday() stays 0 until a day is picked.
+    void showWeekday(int weekday);
+    /// The weekday to store: 1 Sunday to 7 Saturday, 0 while none is chosen.
+    int weekday() const;
 
     /// The selected schedule kind, NoKind when none is selected.
     Kind kind() const;
@@ -99,6 +105,7 @@ private:
     NumberField* dayOfTheMonth_;
     QTimeEdit* dt1_;
     QComboBox* cbDays_;
+    bool weekdayChosen_ = true;
 };
 
 /// The time picker's display format for the regional short time pattern: the hour with or

@@ -101,7 +101,7 @@ Options optionsFromWindow(const MainWindow& window) {
         result.interval(key) = fieldBytes(intervalControls(schedule, key).field);
     }
     result.dayParameter = timeOfDayOf(schedule.dt1()->time());
-    result.weekParameter = schedule.cbDays()->currentIndex() + 1;
+    result.weekParameter = schedule.weekday();
     result.monthParameter = fieldBytes(schedule.meDayOfTheMonth());
     result.keepPaths = options.keepEntries();
     result.minimumAge = options.minimumAge();
@@ -115,7 +115,6 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
     const Options& options = loaded.options;
     // Putting a value into a control is not the user's change: no handler may run.
     const QSignalBlocker blockTime(schedule.dt1());
-    const QSignalBlocker blockDays(schedule.cbDays());
 
     schedule.chkClean()->setChecked(options.autoErase);
     if (loaded.drivesLoaded) {
@@ -153,8 +152,7 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
     }
     if (loaded.dayParameterLoaded)
         schedule.dt1()->setTime(timeFromFraction(options.dayParameter));
-    const int weekday = options.weekParameter;
-    schedule.cbDays()->setCurrentIndex(weekday >= 1 && weekday <= 7 ? weekday - 1 : -1);
+    schedule.showWeekday(options.weekParameter);
     setFieldBytes(schedule.meDayOfTheMonth(), options.monthParameter);
 }
 

@@ -45,8 +45,8 @@ void DesktopExecTest::execIsTakenFromTheMainGroup() {
     const QString entry =
         "[Desktop Action new-window]\nExec=other --window\n"
         "[Desktop Entry]\nName=Editor\nExecutable=no\nExec = editor %f\n";
-    QCOMPARE(desktopEntryExec(entry), QString("editor %f"));
-    QCOMPARE(desktopEntryExec("[Desktop Entry]\nName=Nothing\n"), QString());
+    QCOMPARE(desktopEntryValue(entry, "Exec"), QString("editor %f"));
+    QCOMPARE(desktopEntryValue("[Desktop Entry]\nName=Nothing\n", "Exec"), QString());
 }
 
 QTEST_MAIN(DesktopExecTest)

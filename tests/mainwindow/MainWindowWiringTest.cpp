@@ -152,6 +152,8 @@ private slots:
     void cleanup();
     void exampleFileLoadsIntoTheControlsAndSavesBack();
     void badKeysAreShownOnceAndKeepTheirDesignValues();
+    void theWeeklyDayShowsBeforeTheBoxIsOpened_data();
+    void theWeeklyDayShowsBeforeTheBoxIsOpened();
     void mouseChangesSaveAndOtherChangesWait();
     void spinnerPressSavesTwiceAndShowsTheNewTime();
     void scanNowListsRowsAndRefusesCommandsWhileItRuns();
@@ -306,7 +308,7 @@ void MainWindowWiringTest::exampleFileLoadsIntoTheControlsAndSavesBack() {
     QCOMPARE(schedule.meDays()->text().trimmed(), QString("2"));
     QCOMPARE(schedule.udDays()->position(), 2);
     QCOMPARE(schedule.dt1()->time(), QTime(22, 30));
-    QCOMPARE(schedule.cbDays()->currentIndex(), -1);
+    QCOMPARE(schedule.cbDays()->currentText(), QString("Saturday"));
     QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/18/99 10:30:00 PM"));
     QVERIFY(window_->Timer1()->isActive());
 
@@ -318,6 +320,37 @@ void MainWindowWiringTest::exampleFileLoadsIntoTheControlsAndSavesBack() {
     QCOMPARE(readText(settingsPath()),
              QByteArray(test::kExampleSettingsFile) + "\n[Volumes]\nDrives=1,2,\nTicked=" +
                  QByteArray::fromStdString(volumeListText(ticked)) + "\n");
+}
+
+// No weekday stored is the Saturday the weekly schedule then uses; the box shows it, and the
+// file keeps what it held until the user picks a day.
+void MainWindowWiringTest::theWeeklyDayShowsBeforeTheBoxIsOpened_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("picked");  // -1: none
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addRow("a weekday") << QByteArray("3") << "Tuesday" << -1 << QByteArray("3");
+    QTest::addRow("none") << QByteArray("0") << "Saturday" << -1 << QByteArray("0");
+    QTest::addRow("none, Saturday picked") << QByteArray("0") << "Saturday" << 6 << QByteArray("7");
+    QTest::addRow("none, Monday picked") << QByteArray("0") << "Saturday" << 1 << QByteArray("2");
+    QTest::addRow("out of range") << QByteArray("9") << "Saturday" << 2 << QByteArray("3");
+}
+
+void MainWindowWiringTest::theWeeklyDayShowsBeforeTheBoxIsOpened() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, picked);
+    QFETCH(QByteArray, saved);
+    start("[Main]\nFirstRun=0\n[Schedule]\nOptionChecked=4\nWeekParameter=" + stored + "\n");
+    QComboBox& days = *window_->schedulePage()->cbDays();
+    QCOMPARE(days.currentText(), shown);
+    if (picked >= 0) {
+        // As the popup does when the user clicks an item.
+        days.setCurrentIndex(picked);
+        emit days.activated(picked);
+    }
+    window_->btnExit()->click();
+    QCOMPARE(settingValue("Schedule", "WeekParameter"), saved.toStdString());
 }
 
 void MainWindowWiringTest::badKeysAreShownOnceAndKeepTheirDesignValues() {

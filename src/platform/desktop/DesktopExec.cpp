@@ -1,6 +1,6 @@
-// Splitting a desktop entry's Exec value by the desktop entry rules: arguments are separated by
-// blanks, double quotes group an argument, and a backslash inside quotes escapes the next
-// character.
+// Desktop entries as the desktop entry rules read them: the keys of the [Desktop Entry] group, and
+// the Exec value split into arguments (separated by blanks, double quotes group an argument, and
+// a backslash inside quotes escapes the next character).
 #include "platform/desktop/DesktopExec.h"
 
 #include <QUrl>
@@ -81,19 +81,23 @@ std::optional<QStringList> execCommandForFile(const QString& exec, const QString
     return command;
 }
 
-QString desktopEntryExec(const QString& entryText) {
+QString desktopEntryValue(const QString& entryText, const QString& key) {
     bool inMainGroup = false;
     for (const QString& rawLine : entryText.split(QLatin1Char('\n'))) {
         const QString line = rawLine.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inMainGroup = line == QLatin1String("[Desktop Entry]");
-        } else if (inMainGroup && line.startsWith(QLatin1String("Exec"))) {
+        } else if (inMainGroup && line.startsWith(key)) {
             const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals > 0 && line.left(equals).trimmed() == QLatin1String("Exec"))
+            if (equals > 0 && line.left(equals).trimmed() == key)
                 return line.mid(equals + 1).trimmed();
         }
     }
     return {};
+}
+
+bool desktopEntryNeedsTerminal(const QString& entryText) {
+    return desktopEntryValue(entryText, QStringLiteral("Terminal")) == QLatin1String("true");
 }
 
 }  // namespace korvane

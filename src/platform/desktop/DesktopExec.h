@@ -14,7 +14,10 @@ namespace korvane {
 /// quoted value.
 std::optional<QStringList> execCommandForFile(const QString& exec, const QString& path);
 
-/// The Exec value of the [Desktop Entry] group of a desktop entry's text; empty when missing.
-QString desktopEntryExec(const QString& entryText);
+/// The value of `key` in the [Desktop Entry] group of a desktop entry's text; empty when missing.
+QString desktopEntryValue(const QString& entryText, const QString& key);
+
+/// Whether the entry's program must run in a terminal (Terminal=true).
+bool desktopEntryNeedsTerminal(const QString& entryText);
 
 }  // namespace korvane

@@ -3,12 +3,17 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 
+#include "platform/desktop/DetachedStart.h"
 #include "platform/desktop/ErrorBoxText.h"
 
 namespace korvane {
 
 void SystemDesktopServices::openUrl(const QUrl& url) {
-    // The result is not looked at: with no browser the user simply sees nothing.
+    // The desktop's opener, started apart from this program, so that neither it nor the browser
+    // writes into the terminal this program was started from. The result of the last resort is
+    // not looked at: with no browser the user simply sees nothing.
+    if (startOnItsOwn({QStringLiteral("xdg-open"), url.toString(QUrl::FullyEncoded)}))
+        return;
     QDesktopServices::openUrl(url);
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${1:-build/release}
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 cmake -S . -B "$build_dir" -G Ninja -DKORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build "$build_dir" -j2 --target MainWindowTest
 

@@ -49,14 +49,33 @@ chromium_data=$XDG_CONFIG_HOME/chromium
 chromium_flags=(--headless=new --no-sandbox --disable-dev-shm-usage --no-first-run
     --user-data-dir="$chromium_data")
 
-# visit BROWSER: loads the page once and ends.
+# page_requests BROWSER: how many times the browser has asked for the page.
+page_requests() { grep -c "^$1 " "$E2E_DIR/requests.log" || true; }
+
+# profiles_free: no process has a file of a browser's profile or cache open.
+profiles_free() {
+    [[ -z $(find /proc/[0-9]*/fd \( -lname "$XDG_CONFIG_HOME/*" -o -lname "$XDG_CACHE_HOME/*" \
+        -o -lname "$HOME/*" \) -print -quit 2>/dev/null) ]]
+}
+
+# visit BROWSER: loads the page once and ends. What counts is that the page was asked for and
+# that the browser, helpers and all, has let go of its files; its exit status says only how its
+# shutdown went, which a loaded machine can upset after the page was served. The time limits
+# only bound a hang.
 visit() {
+    local before status
+    before=$(page_requests "$1")
     case $1 in
-        chromium) timeout 60 chromium "${chromium_flags[@]}" --dump-dom "$url" \
+        chromium) timeout 300 chromium "${chromium_flags[@]}" --dump-dom "$url" \
             >"$E2E_DIR/chromium.out" 2>>"$E2E_DIR/chromium.log" ;;
-        firefox) timeout 90 firefox --headless --screenshot "$E2E_DIR/shot.png" "$url" \
+        firefox) timeout 300 firefox --headless --screenshot "$E2E_DIR/shot.png" "$url" \
             >>"$E2E_DIR/firefox.log" 2>&1 ;;
-    esac || fail "$1 could not load the page"
+    esac
+    status=$?
+    ((status != 124)) || fail "$1 did not end within 300 s"
+    (($(page_requests "$1") > before)) || fail "$1 did not ask for the page (exit status $status)"
+    ((status == 0)) || echo "$1 ended with status $status after loading the page" >&2
+    wait_until 300 profiles_free || fail "a process of $1 still holds its files"
 }
 
 # last_cookie BROWSER: the Cookie header of the browser's last request for the page.
@@ -149,12 +168,12 @@ holds() { [[ -n $(find /proc/[0-9]*/fd -lname "$1" -print -quit 2>/dev/null) ]];
 chromium "${chromium_flags[@]}" --remote-debugging-port=0 "$url" >>"$E2E_DIR/chromium.log" 2>&1 &
 STARTED_PIDS+=($!)
 chromium_pid=$!
-wait_until 60 holds "$chromium_data/Default/Cookies" ||
+wait_until 300 holds "$chromium_data/Default/Cookies" ||
     fail "Chromium did not open its cookie database"
 firefox --headless "$url" >>"$E2E_DIR/firefox.log" 2>&1 &
 STARTED_PIDS+=($!)
 firefox_pid=$!
-wait_until 90 holds "$profile/cookies.sqlite" || fail "Firefox did not open its cookie database"
+wait_until 300 holds "$profile/cookies.sqlite" || fail "Firefox did not open its cookie database"
 companions=$(cd "$E2E_DIR" && find config -name 'Cookies-journal' -o -name 'cookies.sqlite-*' | sort)
 clean_boxes 1
 grep -q "In use" "$E2E_DIR/clean.log" || fail "the open databases were not reported in use"
@@ -168,7 +187,7 @@ wait "$chromium_pid" "$firefox_pid" 2>/dev/null
 released() { ! holds "$1"; }
 for database in "$chromium_data/Default/Cookies" "$profile/cookies.sqlite"; do
     # The browsers' helper processes end after their parent.
-    wait_until 60 released "$database" || fail "$database is still open after its browser ended"
+    wait_until 300 released "$database" || fail "$database is still open after its browser ended"
     check=$(sqlite3 "$database" 'PRAGMA integrity_check' 2>&1)
     [[ $check == ok ]] || fail "$database is damaged: $check"
 done

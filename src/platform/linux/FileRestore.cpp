@@ -1,16 +1,14 @@
 #include "platform/linux/FileRestore.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
-#include "platform/linux/CopyFinish.h"
 #include "platform/linux/LinuxPaths.h"
-#include "platform/linux/SparseCopy.h"
+#include "platform/linux/MoveByCopy.h"
 #include "posix/PathText.h"
 #include "posix/TextEscape.h"
 #include "posix/TrustedPaths.h"
@@ -43,23 +41,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 bool isTrustedPlace(const struct stat& status) {
     return S_ISDIR(status.st_mode) && (status.st_uid == geteuid() || status.st_uid == 0) &&
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-// Moves `name` of `from` to `target` of `to` without replacing what is there: 0, EEXIST when
-// the name is taken, or the error.
-int moveWithoutReplacing(int from, const std::string& name, int to, const std::string& target) {
-    if (renameat2(from, name.c_str(), to, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL) {
-        return errno;
-    }
-    // The filesystem cannot refuse to replace on a rename; a new link never replaces.
-    if (linkat(from, name.c_str(), to, target.c_str(), 0) != 0) {
-        return errno;
-    }
-    unlinkat(from, name.c_str(), 0);
-    return 0;
 }
 
 bool isPlainName(const std::string& name) {
@@ -183,48 +164,33 @@ private:
         if (!S_ISREG(source.st_mode) || !sameFile(source, status_)) {
             return outcome(Kind::NotThere, "another file is at " + placeText_ + " now");
         }
-        std::string temporary;
-        UniqueFd output = makeTemporaryFile(folder_.get(), kRestoreTemporaryPrefix,
-                                            kRestoreTemporaryDigits, temporary);
-        if (!output.valid()) {
-            return outcome(Kind::Failed,
-                           "no copy can be made in its folder: " + systemError(errno) + staysText_);
+        using Step = MoveByCopyResult::Step;
+        const MoveByCopyResult moved = moveByCopy(
+            input.get(), source, place_.get(), file_.placeName, folder_.get(),
+            kRestoreTemporaryPrefix, kRestoreTemporaryDigits, [&](const std::string& temporary) {
+                return moveWithoutReplacing(folder_.get(), temporary, folder_.get(), file_.name);
+            });
+        switch (moved.step) {
+            case Step::Done:
+                return finish({});
+            case Step::NoTemporaryFile:
+                return outcome(Kind::Failed, "no copy can be made in its folder: " +
+                                                 systemError(moved.error) + staysText_);
+            case Step::Copying:
+                return outcome(Kind::Failed,
+                               "copying it back failed: " + systemError(moved.error) + staysText_);
+            case Step::Finishing:
+                return outcome(Kind::Failed, moved.what + systemError(moved.error) + staysText_);
+            case Step::Placing:
+                return afterFailedMove(moved.error);
+            case Step::SourceChanged:
+                return finish("put back as a copy; the file at " + placeText_ +
+                              " changed meanwhile and was left there");
+            case Step::SourceStays:
+                return finish("put back as a copy; the file at " + placeText_ +
+                              " cannot be removed: " + systemError(moved.error));
         }
-        const auto fail = [&](const std::string& what, int error) {
-            output.reset();
-            unlinkat(folder_.get(), temporary.c_str(), 0);
-            return outcome(Kind::Failed, what + systemError(error) + staysText_);
-        };
-        if (const int error = copySparse(input.get(), output.get(), source.st_size); error != 0) {
-            return fail("copying it back failed: ", error);
-        }
-        struct stat copy {};
-        const char* step = nullptr;
-        if (const int error = finishCopy(output.get(), source, copy, step); error != 0) {
-            return fail(step, error);
-        }
-        if (close(output.release()) != 0) {
-            return fail("the copy cannot be written out: ", errno);
-        }
-        if (const int error =
-                moveWithoutReplacing(folder_.get(), temporary, folder_.get(), file_.name);
-            error != 0) {
-            unlinkat(folder_.get(), temporary.c_str(), 0);
-            return afterFailedMove(error);
-        }
-        fsync(folder_.get());
-        // The file at the place goes only while it is still the file copied.
-        struct stat now {};
-        if (fstatat(place_.get(), file_.placeName.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(now, source)) {
-            return finish("put back as a copy; the file at " + placeText_ +
-                          " changed meanwhile and was left there");
-        }
-        if (unlinkat(place_.get(), file_.placeName.c_str(), 0) != 0) {
-            return finish("put back as a copy; the file at " + placeText_ +
-                          " cannot be removed: " + systemError(errno));
-        }
-        return finish({});
+        return outcome(Kind::Failed, "it cannot be moved back" + staysText_);
     }
 
     // The file is back: the folder written out, and a Trash entry's information removed.

@@ -11,9 +11,8 @@
 #include <cstdio>
 
 #include "platform/linux/CleanLeftovers.h"
-#include "platform/linux/CopyFinish.h"
 #include "platform/linux/LinuxPaths.h"
-#include "platform/linux/SparseCopy.h"
+#include "platform/linux/MoveByCopy.h"
 #include "posix/TrustedPaths.h"
 
 namespace korvane {
@@ -167,19 +166,10 @@ int MoveTarget::place(int from, const std::string& name, const std::string& want
         return 0;
     };
     for (unsigned number = known != nextNumber_.end() ? known->second : 1;; ++number) {
-        const std::string candidate = numberedName(wanted, number);
-        if (renameat2(from, name.c_str(), target_.get(), candidate.c_str(), RENAME_NOREPLACE) ==
-            0) {
+        const int error =
+            moveWithoutReplacing(from, name, target_.get(), numberedName(wanted, number));
+        if (error == 0) {
             return placed(number);
-        }
-        int error = errno;
-        if (error == EINVAL) {
-            // The filesystem cannot refuse to replace on a rename; a new link never replaces.
-            if (linkat(from, name.c_str(), target_.get(), candidate.c_str(), 0) == 0) {
-                unlinkat(from, name.c_str(), 0);
-                return placed(number);
-            }
-            error = errno;
         }
         if (error != EEXIST) {
             return error;
@@ -231,59 +221,45 @@ DisposalOutcome MoveTarget::moveAcross(int from, const struct stat& fromStatus,
     if (const std::string why = whyNoRoomFor(target_.get(), status); !why.empty()) {
         return failure(why);
     }
-    std::string temporary;
-    UniqueFd output =
-        makeTemporaryFile(target_.get(), kMoveTemporaryPrefix, kMoveTemporaryDigits, temporary);
-    if (!output.valid()) {
-        return failure("no temporary file can be made there: " + systemError(errno));
-    }
-    auto fail = [&](const std::string& what, int error) {
-        output.reset();
-        unlinkat(target_.get(), temporary.c_str(), 0);
-        return failure(what + systemError(error));
-    };
-    if (const int error = copySparse(input.get(), output.get(), status.st_size); error != 0) {
-        return fail("copying failed: ", error);
-    }
-    struct stat copy {};
-    const char* step = nullptr;
-    if (const int error = finishCopy(output.get(), status, copy, step); error != 0) {
-        return fail(step, error);
-    }
-    if (close(output.release()) != 0) {
-        return fail("the copy cannot be written out: ", errno);
-    }
+    using Step = MoveByCopyResult::Step;
     std::string placed;
-    if (const int error = place(target_.get(), temporary, name, &placed); error != 0) {
-        return fail("the copy cannot be put in place: ", error);
+    const MoveByCopyResult moved =
+        moveByCopy(input.get(), status, from, name, target_.get(), kMoveTemporaryPrefix,
+                   kMoveTemporaryDigits, [&](const std::string& temporary) {
+                       return place(target_.get(), temporary, name, &placed);
+                   });
+    switch (moved.step) {
+        case Step::Done:
+            return DisposalOutcome::disposed().placedAt(
+                {realFolder_, placed, moved.copy.st_dev, moved.copy.st_ino});
+        case Step::NoTemporaryFile:
+            return failure("no temporary file can be made there: " + systemError(moved.error));
+        case Step::Copying:
+            return failure("copying failed: " + systemError(moved.error));
+        case Step::Finishing:
+            return failure(moved.what + systemError(moved.error));
+        case Step::Placing:
+            return failure("the copy cannot be put in place: " + systemError(moved.error));
+        case Step::SourceChanged:
+            return DisposalOutcome::stays(
+                "Copied into " + folder_ +
+                ", but the original changed meanwhile and was left alone");
+        case Step::SourceStays:
+            return removeCopy(placed, moved.copy, moved.error);
     }
-    fsync(target_.get());
-    return removeCopiedOriginal(from, name, status, placed, copy);
+    return failure("the file cannot be moved");
 }
 
-DisposalOutcome MoveTarget::removeCopiedOriginal(int from, const std::string& name,
-                                                 const struct stat& copied,
-                                                 const std::string& placed,
-                                                 const struct stat& copy) {
-    // The original goes only while its place still holds the file that was copied.
-    struct stat now {};
-    if (fstatat(from, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, copied)) {
-        return DisposalOutcome::stays("Copied into " + folder_ +
-                                      ", but the original changed meanwhile and was left alone");
+DisposalOutcome MoveTarget::removeCopy(const std::string& placed, const struct stat& copy,
+                                       int error) {
+    // The file stays, so the copy goes: only this clean and root write in the folder.
+    struct stat there {};
+    if (fstatat(target_.get(), placed.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(there, copy) && unlinkat(target_.get(), placed.c_str(), 0) == 0) {
+        return failure("the file cannot be removed from its folder: " + systemError(error));
     }
-    if (unlinkat(from, name.c_str(), 0) != 0) {
-        const int error = errno;
-        // The file stays, so the copy goes: only this clean and root write in the folder.
-        struct stat there {};
-        if (fstatat(target_.get(), placed.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(there, copy) && unlinkat(target_.get(), placed.c_str(), 0) == 0) {
-            return failure("the file cannot be removed from its folder: " + systemError(error));
-        }
-        return DisposalOutcome::stays(
-            "Copied into " + folder_ +
-            ", but the original cannot be removed: " + systemError(error));
-    }
-    return DisposalOutcome::disposed().placedAt({realFolder_, placed, copy.st_dev, copy.st_ino});
+    return DisposalOutcome::stays("Copied into " + folder_ +
+                                  ", but the original cannot be removed: " + systemError(error));
 }
 
 }  // namespace korvane

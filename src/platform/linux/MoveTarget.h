@@ -49,11 +49,9 @@ private:
               std::string* placedAs = nullptr);
     DisposalOutcome moveAcross(int from, const struct stat& fromStatus, const std::string& name,
                                const struct stat& file);
-    // Once the copy `placed` stands in the target, removes the original when its place still
-    // holds the file copied (`copied`), else says why both stay.
-    DisposalOutcome removeCopiedOriginal(int from, const std::string& name,
-                                         const struct stat& copied, const std::string& placed,
-                                         const struct stat& copy);
+    // The original could not be removed (`error`) after its copy was placed as `placed`:
+    // removes the copy while it is still the copy made (`copy`), else says why both stay.
+    DisposalOutcome removeCopy(const std::string& placed, const struct stat& copy, int error);
     DisposalOutcome failure(const std::string& why) const;
 
     std::string folder_;

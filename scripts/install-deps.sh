@@ -17,6 +17,7 @@ run_packages=(
     libsqlite3-dev                                  # the journal of cleans
     librsvg2-bin                                    # the icon's PNGs, drawn from its SVG
     scdoc                                           # the man pages
+    xdg-utils                                       # View File and web links: xdg-open, xdg-mime
 )
 
 # What the tests add (scripts/test.sh).

@@ -35,8 +35,8 @@ const char* statusTextOf(SpecialFolder folder) {
 
 /// Reaches a walk's starting folder; a folder refused on the way (another user's link) is a
 /// refusal, which fails a timed scan, and a warning the user hears of.
-StartingFolder reachStartingFolder(const std::string& folder,
-                                   const std::string& reachedWithoutLinks, ScanOutcome& outcome) {
+StartingFolder reachStart(const std::string& folder, const std::string& reachedWithoutLinks,
+                          ScanOutcome& outcome) {
     const std::size_t known = outcome.refusals.size();
     StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome.refusals);
     outcome.warnings.insert(outcome.warnings.end(), outcome.refusals.begin() + known,
@@ -68,7 +68,7 @@ public:
         walkOptions.readSizes = sink_.wantsSizes();
         keep_.applyTo(walkOptions);
         walkOptions.kept = &outcome_.kept;
-        StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome_);
+        StartingFolder start = reachStart(folder, reachedWithoutLinks, outcome_);
         const bool complete = findFilesForPatterns(std::move(start.name), std::move(start.folder),
                                                    patterns, *this, walkOptions);
         flush();
@@ -99,7 +99,7 @@ public:
     /// apply as in walk(). Returns false when a stop request came.
     bool listExact(const std::string& folder, const std::vector<std::string>& names,
                    const std::string& reachedWithoutLinks = {}) {
-        StartingFolder start = reachStartingFolder(folder, reachedWithoutLinks, outcome_);
+        StartingFolder start = reachStart(folder, reachedWithoutLinks, outcome_);
         if (!start.folder.valid()) {
             return !stopRequested();
         }

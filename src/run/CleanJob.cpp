@@ -14,7 +14,12 @@ CleanJob::CleanJob(DeleteOption option, std::string folder, FileOperations& file
       files_(files),
       told_(std::move(told)),
       stop_(std::move(stop)),
-      recorder_(std::move(recording), option, folder_, files) {}
+      recorder_(recording, option, folder_, files) {
+    if (recording.origin == CleanOrigin::TimedWindow ||
+        recording.origin == CleanOrigin::TimedTick) {
+        putBack_ = PutBackFiles::fromJournal(recording.journalPath, files);
+    }
+}
 
 void CleanJob::add(std::vector<FoundFile>&& rows) {
     if (stop_.stop_requested()) {
@@ -45,6 +50,15 @@ void CleanJob::disposeOfWaiting() {
 
 void CleanJob::dispose(std::span<FoundFile> rows,
                        const std::function<void(std::size_t, const DisposalOutcome&)>& each) {
+    if (!putBack_.empty()) {
+        disposeLeavingPutBack(rows, each);
+        return;
+    }
+    disposeAll(rows, each);
+}
+
+void CleanJob::disposeAll(std::span<FoundFile> rows,
+                          const std::function<void(std::size_t, const DisposalOutcome&)>& each) {
     recorder_.planned(rows);
     for (std::size_t index = 0; index < rows.size() && !stop_.stop_requested(); ++index) {
         const DisposalOutcome outcome = disposeOne(rows[index]);
@@ -54,6 +68,30 @@ void CleanJob::dispose(std::span<FoundFile> rows,
         }
     }
     recorder_.settleBatch();
+}
+
+void CleanJob::disposeLeavingPutBack(
+    std::span<FoundFile> rows,
+    const std::function<void(std::size_t, const DisposalOutcome&)>& each) {
+    std::vector<FoundFile> taken;
+    std::vector<std::size_t> places;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (putBack_.leaves(rows[index])) {
+            ++leftPutBack_;
+        } else {
+            taken.push_back(rows[index]);
+            places.push_back(index);
+        }
+    }
+    if (taken.empty()) {
+        return;
+    }
+    disposeAll(taken, [&](std::size_t index, const DisposalOutcome& outcome) {
+        rows[places[index]] = taken[index];
+        if (each) {
+            each(places[index], outcome);
+        }
+    });
 }
 
 DisposalOutcome CleanJob::disposeOne(FoundFile& row) {
@@ -86,6 +124,12 @@ void CleanJob::finish() {
     }
     recorder_.end();
     notices_.insert(notices_.end(), recorder_.notices().begin(), recorder_.notices().end());
+    if (leftPutBack_ > 0) {
+        notices_.push_back(
+            (leftPutBack_ == 1 ? std::string("1 file an undo put back was")
+                               : std::to_string(leftPutBack_) + " files an undo put back were") +
+            " left; a timed clean takes such a file once it changes, a clean by hand at once.");
+    }
 }
 
 DisposalResult cleanList(std::vector<DisposalItem> items, DeleteOption option,

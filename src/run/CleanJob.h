@@ -25,6 +25,7 @@
 #include "platform/FileOperations.h"
 #include "run/CleanRecorder.h"
 #include "run/KeepRules.h"
+#include "run/PutBackFiles.h"
 
 namespace korvane {
 
@@ -35,7 +36,8 @@ public:
 
     /// A clean by `option`; `folder` is the target of MoveToFolder. After a stop request no
     /// further file is disposed of: the one at hand is finished, the rows waiting stay untold.
-    /// The clean is recorded as `recording` says.
+    /// The clean is recorded as `recording` says; a timed clean (its origin) leaves the files an
+    /// undo put back (PutBackFiles) untold, neither disposed of nor failed, and says so.
     CleanJob(DeleteOption option, std::string folder, FileOperations& files, OutcomeSink told = {},
              std::stop_token stop = {}, CleanRecording recording = {});
 
@@ -50,7 +52,8 @@ public:
     /// clean goes through. The journal records the rows first and each file's fate after. A
     /// row whose size the walk left unread gets the size the disposal read (0 for a file that
     /// was gone or not checked) before it is counted and told. After a stop request the rest
-    /// stay untold; `each` is told the index and outcome of every row disposed of.
+    /// stay untold, as do the files a timed clean leaves; `each` is told the index and outcome
+    /// of every row disposed of.
     void dispose(std::span<FoundFile> rows,
                  const std::function<void(std::size_t, const DisposalOutcome&)>& each = {});
 
@@ -68,6 +71,13 @@ public:
 
 private:
     void disposeOfWaiting();
+    /// dispose() of every row.
+    void disposeAll(std::span<FoundFile> rows,
+                    const std::function<void(std::size_t, const DisposalOutcome&)>& each);
+    /// dispose() of the rows that are not files an undo put back; those are counted.
+    void disposeLeavingPutBack(
+        std::span<FoundFile> rows,
+        const std::function<void(std::size_t, const DisposalOutcome&)>& each);
     DisposalOutcome disposeOne(FoundFile& row);
 
     const DeleteOption option_;
@@ -77,6 +87,9 @@ private:
     const std::stop_token stop_;
     std::unique_ptr<DisposalSession> session_;
     CleanRecorder recorder_;
+    // A timed clean's: the files an undo put back, which it leaves, and how many it left.
+    PutBackFiles putBack_;
+    std::uint64_t leftPutBack_ = 0;
     // The rows waiting, held compactly: for deletion those of the last folder, which the walk
     // may still be reading (its folder text is `lastFolder_`); for a move or the Trash all.
     RowStore waiting_;

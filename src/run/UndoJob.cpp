@@ -57,6 +57,10 @@ std::string UndoReport::summary() const {
         return "Undo: this clean was undone before; nothing to do";
     }
     std::string text = "Undo: " + countText(restored, "file", "files") + " put back";
+    if (restored > 0) {
+        text += restored == 1 ? " (timed cleans leave it until it changes)"
+                              : " (timed cleans leave them until they change)";
+    }
     if (notRecoverable > 0) {
         text += ", " + countText(notRecoverable, "file was", "files were") +
                 " deleted and cannot come back";

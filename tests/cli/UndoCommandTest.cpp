@@ -82,13 +82,16 @@ TEST_F(UndoCommandTest, UndoSaysWhatStaysAndExitsZeroOnlyWhenAllCameBack) {
     EXPECT_EQ(partly.exitCode, 1);
     EXPECT_TRUE(partly.err.starts_with(tree.path("files/y.tmp") + ": another file has its name"))
         << partly.err;
-    EXPECT_EQ(partly.out, "Clean 1: Undo: 1 file put back, 1 file stays (see each)\n");
+    EXPECT_EQ(partly.out,
+              "Clean 1: Undo: 1 file put back (timed cleans leave it until it changes), 1 file "
+              "stays (see each)\n");
     EXPECT_EQ(test::readFileText(tree.path("files/x.tmp")), "x");
 
     ASSERT_EQ(std::remove(tree.path("files/y.tmp").c_str()), 0);
     const test::ProgramResult rest = runCli({"undo", "1"});
     EXPECT_EQ(rest.exitCode, 0) << rest.err;
-    EXPECT_EQ(rest.out, "Clean 1: Undo: 1 file put back\n");
+    EXPECT_EQ(rest.out,
+              "Clean 1: Undo: 1 file put back (timed cleans leave it until it changes)\n");
     EXPECT_EQ(test::readFileText(tree.path("files/y.tmp")), "y");
 
     const test::ProgramResult again = runCli({"undo"});

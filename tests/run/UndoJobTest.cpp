@@ -126,7 +126,9 @@ TEST_P(UndoEachModeTest, PutsBackWhatIsStillThereAndTellsWhatIsNot) {
         EXPECT_TRUE(mentions(report.problems, tree.path(path))) << path;
     }
     EXPECT_FALSE(report.complete());
-    EXPECT_EQ(report.summary(), "Undo: 2 files put back, 3 files stay (see each)");
+    EXPECT_EQ(report.summary(),
+              "Undo: 2 files put back (timed cleans leave them until they change), 3 files "
+              "stay (see each)");
     if (GetParam() == DeleteOption::Trash) {
         const JournalFile back = fileOf(id, "back.tmp");
         EXPECT_FALSE(entryExists(back.placeFolder + "/info/" + back.placeName + ".trashinfo"));
@@ -154,7 +156,8 @@ TEST_P(UndoEachModeTest, ACleanWhoseFilesAllCameBackIsNotUndoneTwice) {
     EXPECT_EQ(first.clean, id);
     EXPECT_EQ(first.restored, 2u);
     EXPECT_TRUE(first.complete()) << first.summary();
-    EXPECT_EQ(first.summary(), "Undo: 2 files put back");
+    EXPECT_EQ(first.summary(),
+              "Undo: 2 files put back (timed cleans leave them until they change)");
 
     // Another file of the name must not be taken for the one put back.
     ASSERT_EQ(std::remove(tree.path("a/x.tmp").c_str()), 0);

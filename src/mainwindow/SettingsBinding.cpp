@@ -1,8 +1,14 @@
 #include "mainwindow/SettingsBinding.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/WindowOptions.h"
 #include "platform/Platform.h"
+#include "settings/AtomicFile.h"
+#include "settings/OptionsMerge.h"
 #include "settings/SettingsAccess.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserError.h"
@@ -36,6 +42,8 @@ QStringList SettingsBinding::load(SettingsAccess& settings) {
     const LoadedOptions loaded = LoadSettings(settings, times_);
     applyLoadedOptions(window_, loaded);
     recordTickedVolumes(settings, loaded);
+    known_ = optionsFromWindow(window_);
+    watchFile();
     QStringList messages;
     for (const std::string& message : loaded.errors)
         messages.append(QString::fromStdString(message));
@@ -57,8 +65,72 @@ void SettingsBinding::recordTickedVolumes(SettingsAccess& settings, const Loaded
 
 void SettingsBinding::save() {
     SettingsAccess settings = access();
-    SaveSettings(settings, optionsFromWindow(window_), times_);
+    const Options mine = optionsFromWindow(window_);
+    Options options = mine;
+    if (known_) {
+        if (const std::optional<Options> theirs = fileOptions(settings, *known_))
+            options = mergeOptions(*known_, mine, *theirs);
+    }
+    SaveSettings(settings, options, times_);
+    known_ = options;
+    if (options != mine)
+        replaceLoadedOptions(window_, options);
     emit saved();
+}
+
+void SettingsBinding::takeInChanges() {
+    takeInQueued_ = false;
+    if (!known_)
+        return;
+    const SettingsAccess settings = access();
+    const std::optional<Options> theirs = fileOptions(settings, *known_);
+    if (!theirs || *theirs == *known_)
+        return;  // unreadable for now, or the window's own write
+    const Options mine = optionsFromWindow(window_);
+    const Options merged = mergeOptions(*known_, mine, *theirs);
+    known_ = *theirs;
+    if (merged != mine) {
+        replaceLoadedOptions(window_, merged);
+        emit changesTakenIn();
+    }
+}
+
+std::optional<Options> SettingsBinding::fileOptions(const SettingsAccess& settings,
+                                                    const Options& fallback) const {
+    // A file that is missing or cannot be read would read as every key's default.
+    if (readFileContents(settings.filePath()).status != FileContents::Status::Read)
+        return std::nullopt;
+    const LoadedOptions loaded = LoadSettings(settings, times_);
+    Options options = loaded.options;
+    if (!loaded.drivesLoaded) {
+        options.tickedDrives = fallback.tickedDrives;
+        options.tickedVolumes = fallback.tickedVolumes;
+    }
+    for (std::size_t i = 0; i < kIntervalKeyCount; ++i) {
+        if (!loaded.intervalsLoaded[i])
+            options.intervals[i] = fallback.intervals[i];
+    }
+    if (!loaded.dayParameterLoaded)
+        options.dayParameter = fallback.dayParameter;
+    if (!loaded.minimumAgeLoaded)
+        options.minimumAge = fallback.minimumAge;
+    return options;
+}
+
+void SettingsBinding::watchFile() {
+    if (watcher_ != nullptr)
+        return;
+    const QFileInfo file(QString::fromStdString(access().filePath()));
+    watcher_ = new QFileSystemWatcher(this);
+    // The file is replaced by rename, which the folder sees; a watch on the file alone would end
+    // with the first replacement.
+    watcher_->addPath(file.absolutePath());
+    const auto queue = [this] {
+        // A replacement is several events: the change is taken in once they have come.
+        if (!std::exchange(takeInQueued_, true))
+            QTimer::singleShot(0, this, &SettingsBinding::takeInChanges);
+    };
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, queue);
 }
 
 }  // namespace korvane

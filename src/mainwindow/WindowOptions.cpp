@@ -156,6 +156,16 @@ void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded) {
     setFieldBytes(schedule.meDayOfTheMonth(), options.monthParameter);
 }
 
+void replaceLoadedOptions(MainWindow& window, const Options& options) {
+    window.scanForPage()->lvScan()->clear();
+    QListWidget& drives = *window.optionsPage()->clbDrives();
+    for (int row = 0; row < drives.count(); ++row)
+        drives.item(row)->setCheckState(Qt::Unchecked);
+    LoadedOptions loaded;
+    loaded.options = options;
+    applyLoadedOptions(window, loaded);
+}
+
 ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess& settings,
                                   bool timed) {
     const QListWidget& drives = *window.optionsPage()->clbDrives();

@@ -22,6 +22,10 @@ Options optionsFromWindow(const MainWindow& window);
 /// Runs none of the window's handlers.
 void applyLoadedOptions(MainWindow& window, const LoadedOptions& loaded);
 
+/// Puts options in place of those the controls show (the pattern list and the drive ticks
+/// replaced, not added to); runs none of the window's handlers.
+void replaceLoadedOptions(MainWindow& window, const Options& options);
+
 /// The scan choices of the options the controls show, with the drive list's captions and the
 /// [Locations] values from the settings file.
 ScanChoices scanChoicesFromWindow(const MainWindow& window, const SettingsAccess& settings,

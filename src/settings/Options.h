@@ -81,6 +81,8 @@ struct Options {
     std::vector<std::string> keepPaths;  ///< [Keep] Paths: the keep list's entries
     MinimumAge minimumAge;               ///< [Keep] MinimumAge
 
+    bool operator==(const Options&) const = default;
+
     std::string& interval(IntervalKey key) { return intervals[static_cast<std::size_t>(key)]; }
     const std::string& interval(IntervalKey key) const {
         return intervals[static_cast<std::size_t>(key)];

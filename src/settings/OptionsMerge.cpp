@@ -19,7 +19,10 @@ Options mergeOptions(const Options& base, const Options& mine, const Options& th
     }
     take(&Options::deleteOption);
     take(&Options::patterns);
-    take(&Options::specialFolders);
+    for (std::size_t i = 0; i < merged.specialFolders.size(); ++i) {
+        if (mine.specialFolders[i] != base.specialFolders[i])
+            merged.specialFolders[i] = mine.specialFolders[i];
+    }
     take(&Options::autoScan);
     take(&Options::checkHDSpace);
     take(&Options::spaceToCheck);

@@ -72,7 +72,7 @@ void TrayIconTest::menuHasItsItemsInOrder() {
     QCOMPARE(tray.TrayIcon1()->contextMenu(), tray.PopupMenu1());
     const QStringList expected{
         "Open1 &Open (disabled)",
-        "mnuUndoClean &Undo Last Clean",
+        "mnuUndoClean &Undo Last Clean (disabled)",
         "mnuHistory H&istory...",
         "N5 -",
         "Help1 &Help",
@@ -202,7 +202,7 @@ void TrayIconTest::hostsReadTheMenuAndClickItsItems() {
     DBusMenuExporter& exporter = tray.statusNotifierItem()->menuExporter();
     const QStringList expected{
         "_Open (disabled)",
-        "_Undo Last Clean",
+        "_Undo Last Clean (disabled)",
         "H_istory...",
         "-",
         "_Help",
@@ -237,12 +237,20 @@ void TrayIconTest::hostsReadTheMenuAndClickItsItems() {
     QVERIFY(QTest::qWaitFor([&] { return exits.count() == 1; }));
     QVERIFY(!exporter.event(9999, "clicked"));
 
+    // "Undo Last Clean" is offered only while there is a clean to undo.
+    tray.setUndoEnabled(true);
+
     // The journal's items reach the application from a host as from Qt's own menu.
     QSignalSpy undos(&tray, &TrayIcon::undoLastCleanRequested);
     QSignalSpy histories(&tray, &TrayIcon::historyRequested);
     QVERIFY(exporter.event(exporter.idOf(tray.item("mnuUndoClean")), "clicked"));
     QVERIFY(exporter.event(exporter.idOf(tray.item("mnuHistory")), "clicked"));
     QVERIFY(QTest::qWaitFor([&] { return undos.count() == 1 && histories.count() == 1; }));
+
+    // A host's opening asks for the items' states.
+    QSignalSpy showing(&tray, &TrayIcon::menuShowing);
+    exporter.aboutToShow(0);
+    QCOMPARE(showing.count(), 1);
 }
 
 void TrayIconTest::captionsBecomeLabels_data() {

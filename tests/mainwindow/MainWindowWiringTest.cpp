@@ -187,6 +187,7 @@ private slots:
     void undoLastCleanPutsBackWhatAKilledCleanPutAway_data();
     void undoLastCleanPutsBackWhatAKilledCleanPutAway();
     void historyInAFreshHomeMakesNoJournal();
+    void anotherProgramsChangeIsKeptAndTakenIn();
     void historyListsTheJournalsCleansAndChartsTheirSpace();
     void driveTicksFollowTheirVolumes();
     void ticksByPositionAreRecordedWithTheirVolumes();
@@ -1092,6 +1093,32 @@ void MainWindowWiringTest::undoLastCleanPutsBackWhatAKilledCleanPutAway() {
         QVERIFY2(QFile::exists(drivePath(name)), qPrintable(name));
     QVERIFY2(desktop_.errorTexts.isEmpty(), qPrintable(desktop_.errorTexts.join('\n')));
     QVERIFY(window_->stat1()->panelText(2).contains("2 files put back"));
+}
+
+// korvane-cli config set while the window runs: the window's save writes back only what the
+// window changed, and a change it hears of goes into its controls.
+void MainWindowWiringTest::anotherProgramsChangeIsKeptAndTakenIn() {
+    start("[Main]\nFirstRun=0\n[Scan]\nCheck1=1\nCheck2=1\nCheck3=1\n");
+    ScanForPage& scanFor = *window_->scanForPage();
+    const auto setElsewhere = [&](const char* key, const char* value) {
+        SettingsAccess(settingsPath().toStdString()).writeText("Scan", key, value);
+    };
+
+    // The window saves before it has heard of the change, with one change of its own.
+    setElsewhere("Check2", "0");
+    scanFor.cbCookieFolder()->setChecked(false);
+    window_->btnExit()->click();
+    QCOMPARE(settingValue("Scan", "Check2"), std::string("0"));
+    QCOMPARE(settingValue("Scan", "Check3"), std::string("0"));
+    QVERIFY(!scanFor.cbCacheFolder()->isChecked());
+
+    // A change it hears of goes into the controls; the window's own save is no such change.
+    QSignalSpy taken(&controller_->settingsBinding(), &SettingsBinding::changesTakenIn);
+    setElsewhere("Check1", "0");
+    QVERIFY(test::waitForSignals(taken, 1, "the change taken in"));
+    QVERIFY(!scanFor.cbTempFolder()->isChecked());
+    QVERIFY(scanFor.lvScan()->count() == 0);
+    QVERIFY(desktop_.errorTexts.isEmpty());
 }
 
 void MainWindowWiringTest::historyInAFreshHomeMakesNoJournal() {

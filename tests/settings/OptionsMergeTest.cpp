@@ -13,11 +13,13 @@ TEST(OptionsMergeTest, EachSideKeepsWhatItChanged) {
     mine.autoErase = !base.autoErase;
     mine.intervals[1] = "12";
     mine.patterns = {{"*.tmp", true}};
+    mine.specialFolders[2] = false;
     Options theirs = base;
     theirs.minimumAge = MinimumAge{3, MinimumAge::Unit::Days};
     theirs.intervals[2] = "7";
     theirs.keepPaths = {"~/src"};
     theirs.patterns = {{"*.bak", false}};
+    theirs.specialFolders[1] = false;
 
     const Options merged = mergeOptions(base, mine, theirs);
 
@@ -26,6 +28,7 @@ TEST(OptionsMergeTest, EachSideKeepsWhatItChanged) {
     EXPECT_EQ(merged.intervals[2], "7");
     EXPECT_EQ(merged.minimumAge, theirs.minimumAge);
     EXPECT_EQ(merged.keepPaths, theirs.keepPaths);
+    EXPECT_EQ(merged.specialFolders, (std::array<bool, 3>{true, false, false}));
     // Both changed the patterns: the window's save is the later act.
     EXPECT_EQ(merged.patterns, mine.patterns);
     // Untouched by either: as it was.

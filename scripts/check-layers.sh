@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Each folder of src/ and the folders its files may include besides their own, lowest first.
+# Each folder of src/ and the folders its files may include besides their own, lowest first:
+# what each one uses, so that a new edge, upwards or across, is a decision and fails here until
+# it is made in this table (and in src/CMakeLists.txt's links).
 declare -A allowed=(
     [posix]=""
     [model]="posix"
@@ -13,13 +15,13 @@ declare -A allowed=(
     [schedule]="posix model settings"
     [platform]="posix model"
     [journal]="posix model"
-    [scan]="posix model settings platform"
-    [clean]="posix model settings platform scan"
-    [platform/linux]="posix model settings schedule platform scan clean journal"
+    [scan]="posix model"
+    [clean]="posix model"
+    [platform/linux]="posix model platform"
     [run]="posix model settings schedule platform scan clean journal"
-    [platform/desktop]="posix model settings schedule platform"
-    [mainwindow]="posix model settings schedule platform scan clean journal run platform/desktop"
-    [app]="posix model settings schedule platform scan clean journal run platform/desktop platform/linux mainwindow"
+    [platform/desktop]="posix model"
+    [mainwindow]="posix model settings schedule platform clean journal run platform/desktop"
+    [app]="posix model settings schedule platform platform/desktop platform/linux mainwindow"
     [app/cli]="posix model settings schedule platform scan clean journal run platform/linux"
 )
 

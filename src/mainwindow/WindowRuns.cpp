@@ -232,15 +232,11 @@ void WindowRuns::cleanFinished(const DisposalResult& result, const QString& erro
         endRun();
         return;
     }
-    window_.stat1()->setPanelText(kActivityPanel, cleaned);
+    // What the clean did besides (leftovers of an interrupted clean removed, the journal's
+    // notices) goes beside its result in the status bar: a clean shows no box but its failure.
+    showActivity(cleaned, result.notices);
     if (lastRunFailed_)
         window_.desktop().showError(error);
-    if (!result.notices.empty()) {
-        QStringList notices;
-        for (const std::string& notice : result.notices)
-            notices << QString::fromStdString(notice);
-        window_.desktop().showInformation(notices.join('\n'));
-    }
     endRun();
 }
 

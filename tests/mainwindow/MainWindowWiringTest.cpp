@@ -187,6 +187,7 @@ private slots:
     void undoLastCleanPutsBackWhatAKilledCleanPutAway_data();
     void undoLastCleanPutsBackWhatAKilledCleanPutAway();
     void historyInAFreshHomeMakesNoJournal();
+    void aCleansNoticesGoToTheStatusBar();
     void anotherProgramsChangeIsKeptAndTakenIn();
     void historyListsTheJournalsCleansAndChartsTheirSpace();
     void driveTicksFollowTheirVolumes();
@@ -1119,6 +1120,17 @@ void MainWindowWiringTest::anotherProgramsChangeIsKeptAndTakenIn() {
     QVERIFY(!scanFor.cbTempFolder()->isChecked());
     QVERIFY(scanFor.lvScan()->count() == 0);
     QVERIFY(desktop_.errorTexts.isEmpty());
+}
+
+void MainWindowWiringTest::aCleansNoticesGoToTheStatusBar() {
+    const std::string leftovers = "Removed 1 leftover file of an interrupted clean from /x";
+    fake_.files->noticeInSessions(leftovers);
+    scanTwoTmpFiles();
+    window_->Button2()->click();
+    waitForRuns(2);
+    QCOMPARE(window_->stat1()->panelText(2),
+             "Space Cleaned: 3k - " + QString::fromStdString(leftovers));
+    QVERIFY(desktop_.informationTexts.isEmpty());
 }
 
 void MainWindowWiringTest::historyInAFreshHomeMakesNoJournal() {

@@ -164,6 +164,7 @@ private slots:
     void dueTickScansCleansAndShowsTheNextTime();
     void aTimedRunSaysItsNoticesInTheStatusBarAndGoesOn();
     void aTimedScanThatFailedIsSaidAndNothingIsCleaned();
+    void aMissingLocationsFolderIsSaidInTheStatusBar();
     void tickBeforeTheMinuteDoesNothing();
     void scanNowLeavesTheTimerOffUntilTheBoxIsTicked();
     void unreadablePanelIsReportedOnce();
@@ -652,6 +653,32 @@ void MainWindowWiringTest::aTimedScanThatFailedIsSaidAndNothingIsCleaned() {
     QVERIFY(desktop_.errorTexts.isEmpty());
     QVERIFY(!lastRecordedClean().has_value());
     QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/14/99 9:10:00 AM"));
+    QVERIFY(window_->Timer1()->isActive());
+}
+
+// A [Locations] folder that is not there is said at every scan until the file changes: in the
+// status bar, by hand as when timed, and the timed run still cleans what it found.
+void MainWindowWiringTest::aMissingLocationsFolderIsSaidInTheStatusBar() {
+    writeText(drivePath("old.tmp"), QByteArray(4096, 'o'));
+    const QString missing = base_.filePath("gone/tmp");
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=1\nAutoErase=1\n"
+        "[Scan]\nScanFor=*.tmp,1,\nCheck1=1\nCheck2=0\nCheck3=0\n[Locations]\nTemp=" +
+        QFile::encodeName(missing) +
+        "/\n[Schedule]\nOptionChecked=1\nMinuteInterval=10\nLastScan=6/14/99 8:50 AM\n");
+    const QString said = " - The Temp folder " + missing + " set in [Locations] does not exist.";
+    window_->Button1()->click();
+    waitForRuns(1);
+    QCOMPARE(rowNames(), QStringList{"old.tmp"});
+    QCOMPARE(window_->stat1()->panelText(2), "Total Files: 4k" + said);
+    QVERIFY(desktop_.errorTexts.isEmpty());
+
+    clock_.set(makeDateTime(1999, 6, 14, 9, 0, 20));
+    controller_->schedule().Timer1Timer();
+    waitForRuns(3);  // the timed scan, then the automatic clean
+    QVERIFY(!QFile::exists(drivePath("old.tmp")));
+    QCOMPARE(window_->stat1()->panelText(2), "Space Cleaned: 4k" + said);
+    QVERIFY(desktop_.errorTexts.isEmpty());
     QVERIFY(window_->Timer1()->isActive());
 }
 

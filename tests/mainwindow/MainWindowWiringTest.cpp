@@ -1189,6 +1189,10 @@ void MainWindowWiringTest::keepDialogEditsTheRulesAndSavesEachChange() {
     const QString folder = base_.filePath("c/sub");
     files_.nextFolder = folder;
     dialog->cmdAddFolder()->click();
+    // The first entry is saved with the other options, then the [Keep] section.
+    const QByteArray keepSection = "\n[Keep]\nPaths=" + QFile::encodeName(folder) + ",\n";
+    const QByteArray withFirstEntry = readText(settingsPath());
+    QVERIFY2(withFirstEntry.endsWith(keepSection), withFirstEntry.constData());
     dialog->edtKeepPattern()->setText(QStringLiteral("*/node_modules/*"));
     dialog->cmdAddPattern()->click();
     dialog->edtKeepPattern()->setText(QStringLiteral("*/node_modules/*"));  // already there
@@ -1210,6 +1214,11 @@ void MainWindowWiringTest::keepDialogEditsTheRulesAndSavesEachChange() {
     window_->optionsPage()->cmdKeep()->click();
     QCOMPARE(controller_->keep().dialog(), dialog);
     QCOMPARE(dialog->lstKeep()->item(0)->text(), QStringLiteral("*/node_modules/*"));
+
+    // With the last entry removed the file is what it was before the first: no empty [Keep].
+    dialog->lstKeep()->setCurrentRow(0);
+    dialog->cmdRemoveKeep()->click();
+    QCOMPARE(readText(settingsPath()), withFirstEntry.chopped(keepSection.size()));
 }
 
 void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {

@@ -1246,6 +1246,8 @@ void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {
     QVERIFY(page.mnuKeepFile()->isEnabled());
     page.mnuKeepFile()->trigger();
     QCOMPARE(settingValue("Keep", "Paths"), drivePath("a.keep").toStdString() + ",");
+    QCOMPARE(window_->stat1()->panelText(2),
+             "Kept " + drivePath("a.keep") + "; remove it in Options, Keep... to list it again.");
     QStringList names = rowNames();
     names.sort();
     QCOMPARE(names, (QStringList{"b.keep", "d.keep"}));
@@ -1253,6 +1255,9 @@ void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {
     pressOn(QStringLiteral("b.keep"));
     page.mnuKeepFolder()->trigger();
     QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(window_->stat1()->panelText(2),
+             "Kept " + drivePath("sub") +
+                 " and 2 files below it; remove it in Options, Keep... to list them again.");
     QCOMPARE(settingValue("Keep", "Paths"),
              drivePath("a.keep").toStdString() + "," + drivePath("sub").toStdString() + ",");
 

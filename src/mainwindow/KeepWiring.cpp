@@ -15,10 +15,16 @@
 #include "mainwindow/KeepDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionsPage.h"
+#include "mainwindow/StatusPanels.h"
 #include "posix/PathText.h"
 #include "run/KeepRules.h"
 
 namespace korvane {
+namespace {
+
+constexpr int kActivityPanel = 2;
+
+}  // namespace
 
 KeepWiring::KeepWiring(MainWindow& window, FileServices& files, std::function<void()> save,
                        std::function<bool()> busy, QObject* parent)
@@ -71,15 +77,45 @@ void KeepWiring::keepSelected(bool folders) {
     if (dialog_)
         dialog_->showRules();
     // Every row the new entries cover goes, as the next scan would not list it.
-    const KeepRules kept(KeepChoices{std::move(added), {}, {}});
+    const KeepRules kept(KeepChoices{added, {}, {}});
     std::vector<int> covered;
     for (int row = 0; row < model.rowCount(); ++row) {
         if (kept.keeps(model.file(row)) != KeptBy::Nothing)
             covered.push_back(row);
     }
+    const int rowsTaken = static_cast<int>(covered.size());
     model.removeRowList(std::move(covered));
     found.lv1()->selectionModel()->clear();
+    // Rows that leave the list unasked would look lost: the user hears what was kept and where
+    // it is undone.
+    window_.stat1()->setPanelText(kActivityPanel, keptText(added, folders, rowsTaken));
     save_();
+}
+
+QString KeepWiring::keptText(const std::vector<std::string>& added, bool folders, int rowsTaken) {
+    if (!folders && added.size() == 1) {
+        return tr("Kept %1; remove it in Options, Keep... to list it again.")
+            .arg(QString::fromStdString(added.front()));
+    }
+    if (!folders) {
+        return tr("Kept %1 files; remove them in Options, Keep... to list them again.")
+            .arg(added.size());
+    }
+    if (added.size() == 1 && rowsTaken == 1) {
+        return tr("Kept %1 and the file below it; remove it in Options, Keep... to list the file "
+                  "again.")
+            .arg(QString::fromStdString(added.front()));
+    }
+    if (added.size() == 1) {
+        return tr("Kept %1 and %2 files below it; remove it in Options, Keep... to list them "
+                  "again.")
+            .arg(QString::fromStdString(added.front()))
+            .arg(rowsTaken);
+    }
+    return tr("Kept %1 folders and %2 files below them; remove them in Options, Keep... to list "
+              "them again.")
+        .arg(added.size())
+        .arg(rowsTaken);
 }
 
 }  // namespace korvane

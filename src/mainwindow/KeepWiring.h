@@ -1,12 +1,16 @@
 // The keep rules in the window: "Keep..." on the Options page opens the keep rules' dialog,
 // whose changes are saved at once; the found-files menu's "Keep This File" and "Keep This
 // Folder" add the selected rows' files or folders to the keep list, save it, and take every
-// listed row the new entries cover off the list.
+// listed row the new entries cover off the list, saying in the status bar what was kept and how
+// to take it back.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -34,6 +38,10 @@ public:
     void keepSelected(bool folders);
 
 private:
+    /// What the status bar says once `added` (files, or with `folders` folders) joined the keep
+    /// list and `rowsTaken` rows left the found-files list.
+    static QString keptText(const std::vector<std::string>& added, bool folders, int rowsTaken);
+
     MainWindow& window_;
     FileServices& files_;
     std::function<void()> save_;

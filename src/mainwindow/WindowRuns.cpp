@@ -128,16 +128,20 @@ void WindowRuns::scanFinished(const ScanOutcome& outcome, const QString& error) 
     } else if (lastRunFailed_) {
         window_.desktop().showError(error);
     } else {
-        window_.stat1()->setPanelText(
-            kActivityPanel, QString::fromStdString(totalFilesText(outcome.totalKilobytes)));
-        // What the run passed over (a refused folder, a skipped pattern) is the user's to
+        // A [Locations] folder that is not there comes back at every scan until the settings
+        // file changes: it is said beside the total, where it stops no one.
+        showActivity(QString::fromStdString(totalFilesText(outcome.totalKilobytes)),
+                     outcome.missingLocations);
+        // What else the run passed over (a refused folder, a skipped pattern) is the user's to
         // mend, so it is said, once, after the rows are in.
-        if (!outcome.warnings.empty()) {
-            QStringList warnings;
-            for (const std::string& warning : outcome.warnings)
+        QStringList warnings;
+        for (const std::string& warning : outcome.warnings) {
+            if (std::find(outcome.missingLocations.begin(), outcome.missingLocations.end(),
+                          warning) == outcome.missingLocations.end())
                 warnings << QString::fromStdString(warning);
-            window_.desktop().showError(warnings.join(QLatin1Char('\n')));
         }
+        if (!warnings.isEmpty())
+            window_.desktop().showError(warnings.join(QLatin1Char('\n')));
     }
     endRun();
 }

@@ -37,7 +37,8 @@ public:
 
     /// Starts a scan (the timer goes off first); `then` runs on the UI thread once the rows are
     /// all listed, also after a failed run. A timed scan's warnings go to the status bar, not to
-    /// a box. Returns false, doing nothing, while a run is in progress.
+    /// a box, and so do a scan by hand's missing [Locations] folders. Returns false, doing
+    /// nothing, while a run is in progress.
     bool startScan(bool timed, std::function<void()> then = {});
     /// "Clean All" by hand: every row of the found-files list.
     bool startCleanAll();

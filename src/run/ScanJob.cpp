@@ -7,16 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <utility>
 
 #include "model/RowStore.h"
 #include "posix/ChangeTime.h"
+#include "posix/PathText.h"
 #include "run/RowBatches.h"
 #include "scan/FileFinder.h"
 #include "scan/StartingFolder.h"
 #include "scan/WildcardPattern.h"
+#include "settings/SettingsKeys.h"
 
 namespace korvane {
 namespace {
@@ -32,6 +35,10 @@ const char* statusTextOf(SpecialFolder folder) {
     }
     return "Scanning: Temp";
 }
+
+/// The [Locations] key of each special folder, in the order of kSpecialFolders.
+constexpr std::array<std::string_view, 3> kLocationKeys = {
+    keys::kTempLocation.key.name, keys::kCacheLocation.key.name, keys::kCookiesLocation.key.name};
 
 /// Reaches a walk's starting folder; a folder refused on the way (another user's link) is a
 /// refusal, which fails a timed scan, and a warning the user hears of.
@@ -165,6 +172,10 @@ public:
     void status(const std::string& text) { sink_.status(text); }
     const ScanOutcome& outcome() const { return outcome_; }
     void warn(std::string sentence) { outcome_.warnings.push_back(std::move(sentence)); }
+    void warnOfMissingLocation(std::string sentence) {
+        outcome_.missingLocations.push_back(sentence);
+        warn(std::move(sentence));
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -288,6 +299,23 @@ FinderOptions specialFolderOptions(SpecialFolder folder,
     return options;
 }
 
+/// A folder a [Locations] value names that is not there, or is no folder, gives the walk
+/// nothing to list: the user hears of it, since a mistyped or unmounted folder would otherwise
+/// pass for an empty one.
+void checkLocation(std::string_view key, const std::string& folder, RowCollector& collector) {
+    const std::string shown = withoutTrailingSlashes(folder);
+    struct stat status {};
+    if (::stat(shown.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode)) {
+            collector.warnOfMissingLocation("The " + std::string(key) + " folder " + shown +
+                                            " set in [Locations] is not a folder.");
+        }
+    } else if (errno == ENOENT || errno == ENOTDIR) {
+        collector.warnOfMissingLocation("The " + std::string(key) + " folder " + shown +
+                                        " set in [Locations] does not exist.");
+    }
+}
+
 /// Walks each selected special folder where its [Locations] value sends it; false when a stop
 /// request ended it.
 bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
@@ -311,9 +339,14 @@ bool walkSpecialFolders(const ScanChoices& choices, const Selection& selection,
             builtInNeeded ? folders.builtInWalks(folder) : std::vector<SpecialFolderWalk>{};
         const FinderOptions options = specialFolderOptions(folder, builtIn, keep);
         collector.status(statusTextOf(folder));
-        for (const SpecialFolderWalk& walk : location == kDefaultLocation
-                                                 ? builtIn
-                                                 : specialFolderWalks(folder, location, folders)) {
+        const std::vector<SpecialFolderWalk> walks =
+            location == kDefaultLocation ? builtIn : specialFolderWalks(folder, location, folders);
+        if (location != kDefaultLocation) {
+            for (const SpecialFolderWalk& walk : walks) {
+                checkLocation(kLocationKeys[index], walk.folder, collector);
+            }
+        }
+        for (const SpecialFolderWalk& walk : walks) {
             const bool goOn =
                 !collector.stopRequested() &&
                 (walk.exactNames.empty()

@@ -82,6 +82,10 @@ struct ScanOutcome {
     /// The folders the run was to walk and refused, each a sentence (also among the warnings):
     /// a run with any did not search all it was asked to.
     std::vector<std::string> refusals;
+    /// The folders [Locations] values name that are not there, each a sentence (also among the
+    /// warnings). Such a sentence comes back at every scan until the settings file changes, so
+    /// it is said where it asks nothing of the user; it fails no run.
+    std::vector<std::string> missingLocations;
     /// False when a stop request ended the run before its last folder.
     bool complete = true;
 };

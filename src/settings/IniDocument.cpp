@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace korvane {
 namespace {
@@ -190,14 +191,16 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
 bool IniDocument::remove(std::string_view section, std::string_view key) {
     section = trim(section);
     key = trim(key);
-    bool inSection = false;
+    std::optional<std::size_t> header;  // in `kept`, while in a block of the section
     std::vector<Line> kept;
     kept.reserve(lines_.size());
     for (Line& line : lines_) {
         if (line.kind == Kind::Section)
-            inSection = sameName(line.name, section);
-        if (inSection && line.kind == Kind::Key && sameName(line.name, key))
+            header = sameName(line.name, section) ? std::optional(kept.size()) : std::nullopt;
+        if (header && line.kind == Kind::Key && sameName(line.name, key)) {
+            kept[*header].keyRemoved = true;
             continue;
+        }
         kept.push_back(std::move(line));
     }
     const bool changed = kept.size() != lines_.size();
@@ -205,7 +208,36 @@ bool IniDocument::remove(std::string_view section, std::string_view key) {
     return changed;
 }
 
+// A section that removals emptied goes with its blank lines, so that a file whose keep rules
+// or drive ticks are all removed is the file it was before they were written. A section that
+// was empty before, or that holds a comment, stays: a stored file may rely on it. At the end of
+// the text the blank line that set() put before the section goes too.
+std::vector<bool> IniDocument::linesLeftOut() const {
+    std::vector<bool> leftOut(lines_.size(), false);
+    // From the last section to the first, so each knows whether everything after it went.
+    std::size_t blockEnd = lines_.size();
+    for (std::size_t header = lines_.size(); header-- > 0;) {
+        if (lines_[header].kind != Kind::Section)
+            continue;
+        const std::size_t end = std::exchange(blockEnd, header);
+        const auto body = lines_.begin() + static_cast<std::ptrdiff_t>(header) + 1;
+        if (!lines_[header].keyRemoved ||
+            !std::all_of(body, lines_.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Line& line) { return line.kind == Kind::Blank; })) {
+            continue;
+        }
+        std::fill(leftOut.begin() + static_cast<std::ptrdiff_t>(header),
+                  leftOut.begin() + static_cast<std::ptrdiff_t>(end), true);
+        const bool lastInText = std::all_of(leftOut.begin() + static_cast<std::ptrdiff_t>(end),
+                                            leftOut.end(), [](bool out) { return out; });
+        if (lastInText && header > 0 && lines_[header - 1].kind == Kind::Blank)
+            leftOut[header - 1] = true;
+    }
+    return leftOut;
+}
+
 std::string IniDocument::serialise() const {
+    const std::vector<bool> leftOut = linesLeftOut();
     std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
     for (const Line& line : lines_)
         size += line.text.size() + 1;
@@ -213,8 +245,10 @@ std::string IniDocument::serialise() const {
     text.reserve(size);
     if (byteOrderMark_)
         text += kByteOrderMark;
-    for (const Line& line : lines_) {
-        text += line.text;
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        if (leftOut[index])
+            continue;
+        text += lines_[index].text;
         text += '\n';
     }
     return text;

@@ -34,7 +34,9 @@ public:
     /// at the end of the text. Returns whether the text changed. Requires canWrite.
     bool set(std::string_view section, std::string_view key, std::string_view value);
 
-    /// Removes every line of the key in the section. Returns whether the text changed.
+    /// Removes every line of the key in the section. Returns whether the text changed. A
+    /// section this leaves with nothing but blank lines is left out of the text, unless a
+    /// later set() gives it a key again (so a list removed and written anew keeps its place).
     bool remove(std::string_view section, std::string_view key);
 
     /// The text with LF line ends, each line ending in LF.
@@ -45,12 +47,14 @@ private:
     struct Line {
         std::string text;
         Kind kind = Kind::Other;
-        std::string name;  ///< the section's or the key's name, blanks around it dropped
+        std::string name;         ///< the section's or the key's name, blanks around it dropped
+        bool keyRemoved = false;  ///< a section that remove() took a key from
     };
 
     static Line classify(std::string text);
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
     std::optional<std::size_t> findSection(std::string_view section) const;
+    std::vector<bool> linesLeftOut() const;
 
     std::vector<Line> lines_;
     bool byteOrderMark_ = false;

@@ -169,6 +169,24 @@ TEST_F(ScanCommandTest, WithoutFoldersRunsTheScanOfTheSettingsFile) {
                               "\tk.txt\t2k\nTotal Files: 3k\n");
 }
 
+// A [Locations] folder that is not there would pass for an empty one: it is said on standard
+// error, and the scan goes on. An empty value names nothing and says nothing.
+TEST_F(ScanCommandTest, SaysWhichLocationsFoldersAreNotThere) {
+    tree.file("cache-file");
+    tree.fileWithText(
+        "settings.ini",
+        "[Scan]\nCheck1=1\nCheck2=1\nCheck3=1\n[Locations]\nTemp=" + tree.path("gone/tmp") +
+            "/\nTemporary Internet=" + tree.path("cache-file") + "\nCookies=\n");
+
+    const ProgramResult result = scan({});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Total Files: 0k\n");
+    EXPECT_EQ(result.err, "korvane-cli: The Temp folder " + tree.path("gone/tmp") +
+                              " set in [Locations] does not exist.\n"
+                              "korvane-cli: The Temporary Internet folder " +
+                              tree.path("cache-file") + " set in [Locations] is not a folder.\n");
+}
+
 TEST_F(ScanCommandTest, RefusesBadCommandLinesAndBadSettings) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--pattern"},
                                                       {"--bogus"},

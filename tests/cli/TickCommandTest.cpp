@@ -112,6 +112,23 @@ TEST_F(TickCommandTest, AScanThatFailedIsReportedAndNothingIsCleaned) {
     EXPECT_NE(result.err.find("Next Scan: "), std::string::npos);
 }
 
+// A [Locations] folder that is not there is said, and fails no timed scan: the clean goes on.
+TEST_F(TickCommandTest, AMissingLocationsFolderIsSaidAndTheCleanGoesOn) {
+    if (!pinned)
+        GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps.sh installs it)";
+    SettingsAccess(settings).writeText("Scan", "Check3", "1");
+    SettingsAccess(settings).writeText("Locations", "Cookies", tree.path("gone"));
+
+    const ProgramResult result = tick();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("korvane-cli: The Cookies folder " + tree.path("gone") +
+                              " set in [Locations] does not exist."),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("clean: Space Cleaned: 2k"), std::string::npos) << result.err;
+    EXPECT_FALSE(test::entryExists(junk));
+}
+
 TEST_F(TickCommandTest, DoesNothingWhileTheWindowProgramKeepsTheSchedule) {
     const UniqueFd window = holdWindowClaim(stem);
     ASSERT_TRUE(window.valid());

@@ -164,6 +164,7 @@ private slots:
     void dueTickScansCleansAndShowsTheNextTime();
     void aTimedRunSaysItsNoticesInTheStatusBarAndGoesOn();
     void aTimedScanThatFailedIsSaidAndNothingIsCleaned();
+    void aMissingLocationsFolderIsSaidInTheStatusBar();
     void tickBeforeTheMinuteDoesNothing();
     void scanNowLeavesTheTimerOffUntilTheBoxIsTicked();
     void unreadablePanelIsReportedOnce();
@@ -654,6 +655,32 @@ void MainWindowWiringTest::aTimedScanThatFailedIsSaidAndNothingIsCleaned() {
     QVERIFY(desktop_.errorTexts.isEmpty());
     QVERIFY(!lastRecordedClean().has_value());
     QCOMPARE(window_->stat1()->panelText(1), QString("Next Scan: 6/14/99 9:10:00 AM"));
+    QVERIFY(window_->Timer1()->isActive());
+}
+
+// A [Locations] folder that is not there is said at every scan until the file changes: in the
+// status bar, by hand as when timed, and the timed run still cleans what it found.
+void MainWindowWiringTest::aMissingLocationsFolderIsSaidInTheStatusBar() {
+    writeText(drivePath("old.tmp"), QByteArray(4096, 'o'));
+    const QString missing = base_.filePath("gone/tmp");
+    start(
+        "[Main]\nFirstRun=0\n[Settings]\nDrives=0,\nDeleteOption=1\nAutoErase=1\n"
+        "[Scan]\nScanFor=*.tmp,1,\nCheck1=1\nCheck2=0\nCheck3=0\n[Locations]\nTemp=" +
+        QFile::encodeName(missing) +
+        "/\n[Schedule]\nOptionChecked=1\nMinuteInterval=10\nLastScan=6/14/99 8:50 AM\n");
+    const QString said = " - The Temp folder " + missing + " set in [Locations] does not exist.";
+    window_->Button1()->click();
+    waitForRuns(1);
+    QCOMPARE(rowNames(), QStringList{"old.tmp"});
+    QCOMPARE(window_->stat1()->panelText(2), "Total Files: 4k" + said);
+    QVERIFY(desktop_.errorTexts.isEmpty());
+
+    clock_.set(makeDateTime(1999, 6, 14, 9, 0, 20));
+    controller_->schedule().Timer1Timer();
+    waitForRuns(3);  // the timed scan, then the automatic clean
+    QVERIFY(!QFile::exists(drivePath("old.tmp")));
+    QCOMPARE(window_->stat1()->panelText(2), "Space Cleaned: 4k" + said);
+    QVERIFY(desktop_.errorTexts.isEmpty());
     QVERIFY(window_->Timer1()->isActive());
 }
 
@@ -1201,6 +1228,10 @@ void MainWindowWiringTest::keepDialogEditsTheRulesAndSavesEachChange() {
     const QString folder = base_.filePath("c/sub");
     files_.nextFolder = folder;
     dialog->cmdAddFolder()->click();
+    // The first entry is saved with the other options, then the [Keep] section.
+    const QByteArray keepSection = "\n[Keep]\nPaths=" + QFile::encodeName(folder) + ",\n";
+    const QByteArray withFirstEntry = readText(settingsPath());
+    QVERIFY2(withFirstEntry.endsWith(keepSection), withFirstEntry.constData());
     dialog->edtKeepPattern()->setText(QStringLiteral("*/node_modules/*"));
     dialog->cmdAddPattern()->click();
     dialog->edtKeepPattern()->setText(QStringLiteral("*/node_modules/*"));  // already there
@@ -1222,6 +1253,11 @@ void MainWindowWiringTest::keepDialogEditsTheRulesAndSavesEachChange() {
     window_->optionsPage()->cmdKeep()->click();
     QCOMPARE(controller_->keep().dialog(), dialog);
     QCOMPARE(dialog->lstKeep()->item(0)->text(), QStringLiteral("*/node_modules/*"));
+
+    // With the last entry removed the file is what it was before the first: no empty [Keep].
+    dialog->lstKeep()->setCurrentRow(0);
+    dialog->cmdRemoveKeep()->click();
+    QCOMPARE(readText(settingsPath()), withFirstEntry.chopped(keepSection.size()));
 }
 
 void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {
@@ -1249,6 +1285,8 @@ void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {
     QVERIFY(page.mnuKeepFile()->isEnabled());
     page.mnuKeepFile()->trigger();
     QCOMPARE(settingValue("Keep", "Paths"), drivePath("a.keep").toStdString() + ",");
+    QCOMPARE(window_->stat1()->panelText(2),
+             "Kept " + drivePath("a.keep") + "; remove it in Options, Keep... to list it again.");
     QStringList names = rowNames();
     names.sort();
     QCOMPARE(names, (QStringList{"b.keep", "d.keep"}));
@@ -1256,6 +1294,9 @@ void MainWindowWiringTest::rowMenuKeepsAFileOrAFolderAndTakesItsRowsOff() {
     pressOn(QStringLiteral("b.keep"));
     page.mnuKeepFolder()->trigger();
     QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(window_->stat1()->panelText(2),
+             "Kept " + drivePath("sub") +
+                 " and 2 files below it; remove it in Options, Keep... to list them again.");
     QCOMPARE(settingValue("Keep", "Paths"),
              drivePath("a.keep").toStdString() + "," + drivePath("sub").toStdString() + ",");
 

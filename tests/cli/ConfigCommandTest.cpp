@@ -103,7 +103,11 @@ TEST_F(ConfigCommandTest, MissingFileAndFailedWrites) {
     const korvane::test::ProgramResult run =
         config({"set", "Main", "K", "v"}, folder_ / "plain" / "krvane.ini");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "korvane-cli: Unable to write to KRVANE.INI\n");
+    EXPECT_EQ(run.err.rfind("korvane-cli: Unable to write to KRVANE.INI (" +
+                                (folder_ / "plain" / "krvane.ini").string() + ": ",
+                            0),
+              0u)
+        << run.err;
     EXPECT_EQ(korvane::test::readFileText(folder_ / "plain"), "x");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cli/CliCommands.h"
+#include "posix/TextEscape.h"
 #include "settings/SettingsAccess.h"
 #include "settings/UserError.h"
 
@@ -35,7 +36,11 @@ int runConfig(const Context& context, const ConfigRequest& request) {
                 break;
         }
     } catch (const UserError& error) {
-        context.err << "korvane-cli: " << error.what() << "\n";
+        // The message, then where and why.
+        context.err << "korvane-cli: " << error.what();
+        if (!error.detail().empty())
+            context.err << " (" << escapeText(error.detail()) << ")";
+        context.err << "\n";
         return kExitFailed;
     }
     return kExitOk;

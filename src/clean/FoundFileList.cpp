@@ -4,6 +4,8 @@
 #include <istream>
 #include <memory>
 
+#include "posix/HexDigit.h"
+
 namespace korvane {
 namespace {
 
@@ -31,19 +33,6 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 std::optional<std::string> unescape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -69,8 +58,8 @@ std::optional<std::string> unescape(std::string_view text) {
                 if (at + 2 >= text.size()) {
                     return std::nullopt;
                 }
-                const int high = hexValue(text[at + 1]);
-                const int low = hexValue(text[at + 2]);
+                const int high = hexDigitValue(text[at + 1]);
+                const int low = hexDigitValue(text[at + 2]);
                 if (high < 0 || low < 0) {
                     return std::nullopt;
                 }

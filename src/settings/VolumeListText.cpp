@@ -1,5 +1,7 @@
 #include "settings/VolumeListText.h"
 
+#include "posix/HexDigit.h"
+
 namespace korvane {
 namespace {
 
@@ -7,16 +9,6 @@ namespace {
 // line break, and a blank parts the fields), the entries' comma and the escape itself.
 bool needsEscape(unsigned char byte) {
     return byte <= ' ' || byte == 0x7F || byte == ',' || byte == '\\';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void appendField(std::string& entry, std::string_view name, const std::string& field) {
@@ -75,8 +67,9 @@ std::vector<VolumeIdentity> parseVolumeList(std::string_view value) {
     for (std::size_t at = 0; at < value.size(); ++at) {
         const char c = value[at];
         if (c == '\\' && at + 3 < value.size() && value[at + 1] == 'x' &&
-            hexValue(value[at + 2]) >= 0 && hexValue(value[at + 3]) >= 0) {
-            field += static_cast<char>(hexValue(value[at + 2]) * 16 + hexValue(value[at + 3]));
+            hexDigitValue(value[at + 2]) >= 0 && hexDigitValue(value[at + 3]) >= 0) {
+            field +=
+                static_cast<char>(hexDigitValue(value[at + 2]) * 16 + hexDigitValue(value[at + 3]));
             at += 3;
         } else if (c == '\\' && at + 1 < value.size()) {
             field += value[++at];

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "posix/HexDigit.h"
 #include "settings/UserError.h"
 
 namespace korvane {
@@ -14,16 +15,6 @@ constexpr std::int64_t kMaximum = std::numeric_limits<std::int32_t>::max();
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string_view skipLeadingBlanks(std::string_view text) {

@@ -34,7 +34,7 @@ namespace {
 // row a look-up. A file's fate is a row of its own in `fates`, written after its disposal (a
 // file without one is open): appending rows costs far less than rewriting the file's, and a
 // settling adds only fates still missing.
-constexpr const char* kSchemaSteps[] = {R"sql(
+constexpr const char* kSchemaVersion1 = R"sql(
 CREATE TABLE IF NOT EXISTS cleans(
     id INTEGER PRIMARY KEY,
     started_at INTEGER NOT NULL,
@@ -70,14 +70,17 @@ CREATE TABLE IF NOT EXISTS folders(
     path BLOB NOT NULL UNIQUE);
 CREATE INDEX IF NOT EXISTS files_of_clean ON files(clean);
 CREATE INDEX IF NOT EXISTS cleans_by_start ON cleans(started_at);
-)sql",
-                                     // Version 2: the identity of a file undo put back, as it
-                                     // was right after (restored_at says when).
-                                     R"sql(
+)sql";
+
+// Version 2: the identity of a file undo put back, as it was right after (restored_at says
+// when), which later timed cleans compare with.
+constexpr const char* kSchemaVersion2 = R"sql(
 ALTER TABLE files ADD COLUMN restored_device INTEGER;
 ALTER TABLE files ADD COLUMN restored_inode INTEGER;
 ALTER TABLE files ADD COLUMN restored_change_time INTEGER;
-)sql"};
+)sql";
+
+constexpr const char* kSchemaSteps[] = {kSchemaVersion1, kSchemaVersion2};
 static_assert(std::size(kSchemaSteps) == kJournalSchemaVersion, "one schema step per version");
 
 constexpr const char* kCleanColumns =

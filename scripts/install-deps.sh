@@ -24,6 +24,7 @@ run_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev      # GoogleTest and Google Benchmark
     libfaketime                                     # a pinned clock for programs under test
+    e2fsprogs                                       # mkfs.ext4 for the loop-mounted volume tests
     xvfb xauth trayer x11-utils xdotool             # end-to-end runs under Xvfb with a tray host
     dbus-x11                                        # a session bus for the end-to-end runs
     trash-cli libglib2.0-bin bfs findutils          # Trash checks and the benchmark's rivals

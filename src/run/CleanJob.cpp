@@ -73,12 +73,22 @@ void CleanJob::disposeAll(std::span<FoundFile> rows,
 void CleanJob::disposeLeavingPutBack(
     std::span<FoundFile> rows,
     const std::function<void(std::size_t, const DisposalOutcome&)>& each) {
+    std::vector<bool> left(rows.size(), false);
+    std::size_t leftHere = 0;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        left[index] = putBack_.leaves(rows[index]);
+        leftHere += left[index] ? 1 : 0;
+    }
+    leftPutBack_ += leftHere;
+    // Mostly none is left, and the batch goes as it is.
+    if (leftHere == 0) {
+        disposeAll(rows, each);
+        return;
+    }
     std::vector<FoundFile> taken;
     std::vector<std::size_t> places;
     for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (putBack_.leaves(rows[index])) {
-            ++leftPutBack_;
-        } else {
+        if (!left[index]) {
             taken.push_back(rows[index]);
             places.push_back(index);
         }

@@ -10,6 +10,13 @@ Options mergeOptions(const Options& base, const Options& mine, const Options& th
         if (mine.*member != base.*member)
             merged.*member = mine.*member;
     };
+    // An array whose elements are keys of their own.
+    const auto takeEach = [&](auto member) {
+        for (std::size_t i = 0; i < (merged.*member).size(); ++i) {
+            if ((mine.*member)[i] != (base.*member)[i])
+                (merged.*member)[i] = (mine.*member)[i];
+        }
+    };
     // Every member of Options, so a new one must be added here too.
     take(&Options::autoErase);
     // The ticked rows and the volumes they meant are one option.
@@ -19,18 +26,12 @@ Options mergeOptions(const Options& base, const Options& mine, const Options& th
     }
     take(&Options::deleteOption);
     take(&Options::patterns);
-    for (std::size_t i = 0; i < merged.specialFolders.size(); ++i) {
-        if (mine.specialFolders[i] != base.specialFolders[i])
-            merged.specialFolders[i] = mine.specialFolders[i];
-    }
+    takeEach(&Options::specialFolders);
     take(&Options::autoScan);
     take(&Options::checkHDSpace);
     take(&Options::spaceToCheck);
     take(&Options::optionChecked);
-    for (std::size_t i = 0; i < kIntervalKeyCount; ++i) {
-        if (mine.intervals[i] != base.intervals[i])
-            merged.intervals[i] = mine.intervals[i];
-    }
+    takeEach(&Options::intervals);
     take(&Options::dayParameter);
     take(&Options::weekParameter);
     take(&Options::monthParameter);
